@@ -1,0 +1,7 @@
+// The frame renderer.
+#include "display/renderer.h"
+
+#include "play/main9.h"
+
+void render_all() {}
+void set_black() {}

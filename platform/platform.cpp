@@ -1,0 +1,49 @@
+// The platform layer over libtcod's event calls and the system sleep.
+#include "platform/platform.h"
+
+#include <chrono>
+#include <thread>
+
+std::function<void()> wait_idle_hook;
+std::function<bool(TCOD_keycode_t)> key_held_hook;
+std::function<TCOD_mouse_t()> mouse_hook;
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) {
+  int ev = TCODSystem::checkForEvent(TCOD_EVENT_ANY, key, mouse);
+  // libtcod follows a letter's press with a TEXT press that carries no character.
+  if ((ev & TCOD_EVENT_KEY_PRESS) && key->vk == TCODK_TEXT) {
+    ev &= ~TCOD_EVENT_KEY_PRESS;
+    *key = TCOD_key_t{};
+  }
+  return static_cast<TCOD_event_t>(ev);
+}
+
+TCOD_key_t wait_for_keypress(bool flush) {
+  TCOD_key_t key{};
+  TCOD_mouse_t mouse{};
+  if (flush) {
+    while (TCODSystem::checkForEvent(TCOD_EVENT_ANY, &key, &mouse) != TCOD_EVENT_NONE) {
+    }
+  }
+  // libtcod's own wait ignores a closed window; this one ends the program instead.
+  for (;;) {
+    if (TCODConsole::isWindowClosed()) throw Window_closed{};
+    if (wait_idle_hook) wait_idle_hook();
+    key = TCOD_key_t{};
+    if (poll_event(&key, &mouse) & TCOD_EVENT_KEY_PRESS) return key;
+    if (TCODConsole::isWindowClosed()) throw Window_closed{};
+    sleep_ms(10);
+  }
+}
+
+bool is_key_pressed(TCOD_keycode_t key) {
+  if (key_held_hook) return key_held_hook(key);
+  return TCODConsole::isKeyPressed(key);
+}
+
+TCOD_mouse_t mouse_status() {
+  if (mouse_hook) return mouse_hook();
+  return TCODMouse::getStatus();
+}

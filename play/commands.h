@@ -1,0 +1,20 @@
+// The player's commands: the normal-mode and combat-mode key dispatchers, the
+// regenerate-and-revive command and the dig prompt.
+#pragma once
+
+#include "world/actors.h"
+
+constexpr int took_turn = 0;   // a turn was spent
+constexpr int end_combat = 1;  // combat mode: drop the rest of this combat turn
+
+// Normal mode: one non-blocking poll; returns took_turn, quit or no_turn.
+int handle_keys(Object_player& player);
+
+// Combat mode: one non-blocking poll; returns took_turn, end_combat, no_turn or quit2.
+int handle_combat(Object_player& player);
+
+// 'r': a new level, the player revived at full points.
+void regenerate_and_revive();
+
+// 'p': waits for an arrow and opens the tile beside the player that way.
+void dig_prompt();

@@ -1,0 +1,15 @@
+// The main loop and normal mode: one pass per frame, the status lines, the monster phase
+// and the regeneration of movement points.
+#pragma once
+
+// Runs passes while the window is open; returns when the program is to end.
+void run_main_loop();
+
+// The status lines of normal mode on the root console.
+void draw_status_lines();
+
+// The monsters' turns after a key that spent a turn: seeing, wander points, alarm, calm-down.
+void monster_phase();
+
+// One movement point back for every living monster and the player, up to their caps.
+void regenerate_move_points();

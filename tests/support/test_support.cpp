@@ -1,0 +1,212 @@
+// Test harness of the game: see test_support.h.
+#include "tests/support/test_support.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <iostream>
+
+#include "display/glyphs.h"
+#include "platform/platform.h"
+#include "play/main9.h"
+
+void seed_generator(uint32_t seed) {
+  TCODRandom seeded(seed);
+  TCODRandom::getInstance()->restore(&seeded);
+}
+
+static void reset_console(TCODConsole* c) {
+  c->setDefaultForeground(TCODColor::white);
+  c->setDefaultBackground(TCODColor::black);
+  c->setAlignment(TCOD_LEFT);
+  c->setBackgroundFlag(TCOD_BKGND_NONE);
+  c->clear();
+}
+
+void reset_globals() {
+  map_array.assign(MAP_WIDTH * MAP_HEIGHT, Tile(1, 1));
+  monvector.clear();
+  msg_log_list.clear();
+  tempnumbers.clear();
+  myvector.assign(1, &player);
+
+  player = Object_player(64, 45, '@', TCODColor::white, TCODColor::black, 5, fighter_component, stati);
+  player.bg_color = color_dark_ground;
+  std::strcpy(player.name, "Playername");
+  player.move_points = PLAYER_MOVE_POINTS;
+  player.spd = 6;
+
+  bigg = VIEW_ASCII;
+  bigg2 = 0;
+  bigg3 = 0;
+  stance_pos = 1;
+  revealdungeon = false;
+  debug = false;
+  fov_recompute = true;
+  off_xx = 0;
+  off_yy = 0;
+  mousez = TCOD_mouse_t{};
+  game_state = playing;
+  alreadydead = 0;
+  killall = 0;
+  init = 0;
+  m_x = 0;
+  m_y = 0;
+
+  for (TCODConsole* c : {con, con_mini, con_tini, mesg, load, widget_1, panel, r_panel}) reset_console(c);
+  if (TCODConsole::root) reset_console(TCODConsole::root);
+  for (int i = 1; i <= 5; ++i) {
+    TCODConsole::setColorControl(static_cast<TCOD_colctrl_t>(i), TCODColor::white, TCODColor::black);
+  }
+
+  wait_idle_hook = nullptr;
+  key_held_hook = nullptr;
+  mouse_hook = nullptr;
+  drain_events();
+  refill_fov();
+}
+
+void carve(int x1, int y1, int x2, int y2) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) map_array[y * MAP_WIDTH + x] = Tile(0, 0);
+}
+
+void refill_fov() {
+  fill_fov_map(fov_map);
+  fill_fov_map(fov_map_mons);
+}
+
+int add_monster(int x, int y, bool troll_kind) {
+  Object_monster m(x, y, troll_kind ? 'T' : 'o', troll_kind ? troll : orc, TCODColor::black, troll_kind ? 5 : 4,
+                   troll_kind ? Fighter(12, 1, 4, 4) : Fighter(10, 0, 3, 2));
+  std::strcpy(m.name, troll_kind ? "Troll" : "Orc");
+  m.blocks = true;
+  m.ai = &orc_ai;
+  m.alive = true;
+  m.alert_timer = 500;
+  m.move_points = troll_kind ? TROLL_MOVE_POINTS : ORC_MOVE_POINTS;
+  m.spd = troll_kind ? 8 : 4;
+  monvector.push_back(m);
+  return static_cast<int>(monvector.size()) - 1;
+}
+
+Stdout_capture::Stdout_capture() : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
+Stdout_capture::~Stdout_capture() { std::cout.rdbuf(old_); }
+std::string Stdout_capture::text() const { return buffer_.str(); }
+std::vector<std::string> Stdout_capture::lines() const {
+  std::vector<std::string> out;
+  std::istringstream in(buffer_.str());
+  std::string line;
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
+}
+
+std::string row_text(TCODConsole* console, int x, int y, int width) {
+  std::string s;
+  for (int i = 0; i < width; ++i) {
+    int c = console->getChar(x + i, y);
+    s += (c >= 0 && c < 256) ? static_cast<char>(c) : '?';
+  }
+  return s;
+}
+
+std::vector<int> row_codes(TCODConsole* console, int x, int y, int width) {
+  std::vector<int> v;
+  for (int i = 0; i < width; ++i) v.push_back(console->getChar(x + i, y));
+  return v;
+}
+
+TCODColor fg_at(TCODConsole* console, int x, int y) { return console->getCharForeground(x, y); }
+TCODColor bg_at(TCODConsole* console, int x, int y) { return console->getCharBackground(x, y); }
+
+static SDL_Keycode sdl_key_of(TCOD_keycode_t vk) {
+  switch (vk) {
+    case TCODK_UP: return SDLK_UP;
+    case TCODK_DOWN: return SDLK_DOWN;
+    case TCODK_LEFT: return SDLK_LEFT;
+    case TCODK_RIGHT: return SDLK_RIGHT;
+    case TCODK_ENTER: return SDLK_RETURN;
+    case TCODK_SPACE: return SDLK_SPACE;
+    case TCODK_ESCAPE: return SDLK_ESCAPE;
+    default: return SDLK_UNKNOWN;
+  }
+}
+
+static void push_sdl_key(SDL_Keycode sym) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.state = SDL_PRESSED;
+  ev.key.keysym.sym = sym;
+  ev.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  SDL_PushEvent(&ev);
+}
+
+void push_key(TCOD_keycode_t vk) {
+  push_sdl_key(sdl_key_of(vk));
+  if (vk == TCODK_SPACE) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, " ");
+    SDL_PushEvent(&text);
+  }
+}
+
+void push_letter(char c, bool with_text) {
+  push_sdl_key(static_cast<SDL_Keycode>(c));
+  if (with_text) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = c;
+    text.text.text[1] = '\0';
+    SDL_PushEvent(&text);
+  }
+}
+
+void drain_events() {
+  if (!TCODConsole::root) return;
+  TCOD_key_t key;
+  TCOD_mouse_t mouse;
+  while (TCODSystem::checkForEvent(TCOD_EVENT_ANY, &key, &mouse) != TCOD_EVENT_NONE) {
+  }
+}
+
+void set_mouse(int cx, int cy, bool lbutton) {
+  mouse_hook = [cx, cy, lbutton]() {
+    TCOD_mouse_t m{};
+    m.cx = cx;
+    m.cy = cy;
+    m.x = cx * 8;
+    m.y = cy * 8;
+    m.lbutton = lbutton;
+    return m;
+  };
+}
+
+void Game_fixture::SetUp() { reset_globals(); }
+void Game_fixture::TearDown() { reset_globals(); }
+
+std::ostream& operator<<(std::ostream& os, const TCODColor& c) {
+  return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+namespace {
+// Opens the root console once, headless, with the game's font and glyph bindings.
+class Headless_root : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    TCODConsole::setCustomFont(KYR_FONT_PATH, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
+    TCODSystem::setFps(0);
+    TCODConsole::initRoot(win_x, win_y, "Kyr", false, TCOD_RENDERER_SDL);
+    install_glyphs();
+    player.move_points = PLAYER_MOVE_POINTS;
+  }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new Headless_root);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,65 @@
+// Test harness: a fixture that resets the game's globals, a known generator state,
+// standard-output capture, console read-back and injected key and mouse events.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <libtcod.hpp>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Puts libtcod's default generator into the state of a fresh generator with this seed.
+void seed_generator(uint32_t seed);
+
+// Resets every global to its value right after start-up, with an all-wall map,
+// no monsters, an empty log, clean consoles and no input hooks.
+void reset_globals();
+
+// Turns the rectangle (x1, y1)..(x2, y2), both corners included, into floor.
+void carve(int x1, int y1, int x2, int y2);
+
+// Refills both field-of-view maps from the tiles.
+void refill_fov();
+
+// Adds a living orc or troll at (x, y) as the level generator spawns it; returns its index.
+int add_monster(int x, int y, bool troll_kind = false);
+
+// Captures std::cout while alive.
+class Stdout_capture {
+ public:
+  Stdout_capture();
+  ~Stdout_capture();
+  std::string text() const;
+  std::vector<std::string> lines() const;  // whole lines, without their line ends
+
+ private:
+  std::ostringstream buffer_;
+  std::streambuf* old_;
+};
+
+// One console row as text: codes 0..255 as bytes, other codes as '?'.
+std::string row_text(TCODConsole* console, int x, int y, int width);
+// The glyph codes of one console row.
+std::vector<int> row_codes(TCODConsole* console, int x, int y, int width);
+// Cell colours.
+TCODColor fg_at(TCODConsole* console, int x, int y);
+TCODColor bg_at(TCODConsole* console, int x, int y);
+
+// Injected events (SDL events, as a real key or mouse would send them).
+void push_key(TCOD_keycode_t vk);              // arrows, Enter, Space, Escape...
+void push_letter(char c, bool with_text = true);  // a letter key: press, then libtcod's TEXT event
+void drain_events();                           // drops every pending event
+
+// Scripted mouse state for the mouse look (cell cx, cy; left button held or not).
+void set_mouse(int cx, int cy, bool lbutton);
+
+// A fixture that resets the globals before and after every test.
+class Game_fixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+std::ostream& operator<<(std::ostream& os, const TCODColor& c);

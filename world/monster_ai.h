@@ -1,0 +1,23 @@
+// Monster behaviour: the AI base class, BasicMonster, and the monster's hit flash.
+// The attack rule itself (Fighter::attack, Fighter::take_damage) lives in monster_ai.cpp too.
+#pragma once
+
+#include "world/actors.h"
+
+class AI {
+ public:
+  AI();
+  // One decision for the monster; true exactly when it attacked the player.
+  virtual bool take_turn(Object_monster& monster, Object_player& player, int target_x, int target_y,
+                         bool in_fov);
+};
+
+class BasicMonster : public AI {
+ public:
+  BasicMonster();
+  bool take_turn(Object_monster& monster, Object_player& player, int target_x, int target_y,
+                 bool in_fov) override;
+};
+
+// The "Hit!" flash a monster shows before its blow: player on red, box on con, blit, flush, 250 ms.
+void monster_hit_flash(Object_monster& monster, Object_player& player);

@@ -1,0 +1,35 @@
+// The level grid: the tile record, the off-map rule, the movement test and the
+// copy of the grid into a field-of-view map.
+#pragma once
+
+#include <libtcod.hpp>
+
+constexpr int MAP_WIDTH = 110;
+constexpr int MAP_HEIGHT = 70;
+
+// One map cell.
+struct Tile {
+  bool blocked;      // wall: nothing may enter
+  bool block_sight;  // stops sight; always set on a blocked tile
+  int blood_level;   // blood on the cell, 0 = clean
+  int explored;      // 1 once seen during a field-of-view recompute
+
+  Tile();  // clean, unexplored floor: only the filler when the grid is sized
+  Tile(int blocked, int block_sight);
+};
+
+// True when (x, y) lies on the 110 x 70 map.
+bool in_map(int x, int y);
+
+// Reads a tile under the off-map rule: a cell off the map reads as a wall.
+Tile tile_at(int x, int y);
+
+// The tile to write, or nullptr off the map (the write is then dropped).
+Tile* tile_ptr(int x, int y);
+
+// Movement test: off the map, a wall, or a blocking monster on the cell.
+// Prints "Monster in the way." for the first blocking monster found.
+bool is_blocked(int x, int y);
+
+// Copies the whole grid into one field-of-view map.
+void fill_fov_map(TCODMap* map);
