@@ -1,0 +1,225 @@
+// Mouse look: the widget's hotspots and the line naming what lies under the pointer, in both views.
+#include "display/mouse_look.h"
+
+#include <string>
+
+#include "display/glyphs.h"
+#include "play/main9.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// A lit room around the player at (30, 20); its field of view is computed as render_all would.
+class Mouse_look : public Game_fixture {
+ protected:
+  void SetUp() override {
+    Game_fixture::SetUp();
+    carve(20, 10, 45, 30);
+    carve(60, 20, 65, 25);  // a second room, walled off from the first
+    refill_fov();
+    player.x = 30;
+    player.y = 20;
+    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
+                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+  }
+
+  int kill(int index) {
+    monvector[index].alive = false;
+    monvector[index].color = monsterdead;
+    return index;
+  }
+
+  std::string root_line() { return row_text(TCODConsole::root, 1, 86, 40); }
+};
+
+std::string padded(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
+
+struct Ascii_case {
+  const char* name;
+  int cx, cy;
+  const char* line;
+};
+
+// Each look-up of the ASCII view: the player wins over remains, living monsters over remains,
+// and nothing out of view is named.
+TEST_F(Mouse_look, AsciiViewNamesWhatIsUnderThePointer) {
+  add_monster(35, 20);        // orc in view
+  add_monster(38, 22, true);  // troll in view
+  kill(add_monster(30, 20));  // remains under the player
+  kill(add_monster(33, 24));  // remains in view
+  add_monster(33, 24);        // ... and a living orc on them, listed after them
+  kill(add_monster(25, 15, true));
+  add_monster(62, 22);        // orc in the other room, out of view
+  kill(add_monster(63, 23));  // remains out of view
+  const Ascii_case cases[] = {
+      {"player on remains", 30, 20, "Mouse on [Player] at [30.20]"},
+      {"orc in view", 35, 20, "Mouse on [\x01Orc\x08] at [35.20]"},
+      {"troll in view", 38, 22, "Mouse on [\x01Troll\x08] at [38.22]"},
+      {"living orc on remains", 33, 24, "Mouse on [\x01Orc\x08] at [33.24]"},
+      {"remains in view", 25, 15, "Mouse on [dead \x01Troll\x08] at [25.15]"},
+      {"orc out of view", 62, 22, "Mouse on [Nothing] at [62.22]"},
+      {"remains out of view", 63, 23, "Mouse on [Nothing] at [63.23]"},
+      {"bare floor", 36, 21, "Mouse on [Nothing] at [36.21]"},
+      {"below the map", 5, 80, "Mouse on [Nothing] at [5.80]"},
+      {"initiative list", 120, 6, "Mouse on [Nothing] at [120.6]"},
+  };
+  debug = true;  // the debug view draws monsters out of view; the look still ignores them
+  for (const Ascii_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCODConsole::root->clear();
+    set_mouse(c.cx, c.cy, false);
+    I_am_moused2();
+    std::string shown;
+    for (const char* p = c.line; *p; ++p)
+      if (*p != '\x01' && *p != '\x08') shown += *p;
+    EXPECT_EQ(root_line(), padded(shown));
+  }
+}
+
+// A name is drawn in its monster's colour and the rest of the line in white.
+TEST_F(Mouse_look, NameInTheMonsterColourOnTheRightConsole) {
+  add_monster(35, 20);
+  kill(add_monster(25, 15));
+  set_mouse(35, 20, false);
+  I_am_moused2();
+  EXPECT_EQ(fg_at(TCODConsole::root, 1, 86), TCODColor::white);
+  for (int x = 11; x < 14; ++x) EXPECT_EQ(fg_at(TCODConsole::root, x, 86), orc);
+  EXPECT_EQ(fg_at(TCODConsole::root, 14, 86), TCODColor::white);  // ']'
+
+  // The combat-mode line goes to panel at (1, 5) and leaves the root alone.
+  TCODConsole::root->clear();
+  set_mouse(25, 15, false);
+  I_am_moused();
+  EXPECT_EQ(row_text(panel, 1, 5, 30), "Mouse on [dead Orc] at [25.15]");
+  for (int x = 16; x < 19; ++x) EXPECT_EQ(fg_at(panel, x, 5), monsterdead);
+  EXPECT_EQ(row_text(TCODConsole::root, 1, 86, 30), std::string(30, ' '));
+}
+
+// Several remains on one cell: each line overwrites the one before, the last in list order on top.
+TEST_F(Mouse_look, StackedRemainsPrintEachOverTheOther) {
+  kill(add_monster(25, 15, true));
+  kill(add_monster(25, 15));
+  set_mouse(25, 15, false);
+  I_am_moused2();
+  EXPECT_EQ(root_line(), padded("Mouse on [dead Orc] at [25.15]5]"));
+}
+
+struct Tile_case {
+  int code;
+  const char* line;  // null: no line at all
+};
+
+// The tile view names what the root cell shows, by any quarter of its tile; walls and other
+// glyphs give no line.
+TEST_F(Mouse_look, TileViewNamesTheGlyphOnTheRootCell) {
+  const Tile_case cases[] = {
+      {TILE_TL_BASE + TILE_PLAYER, "Player"},
+      {TILE_TR_BASE + TILE_PLAYER, "Player"},
+      {TILE_BL_BASE + TILE_PLAYER, "Player"},
+      {TILE_BR_BASE + TILE_PLAYER, "Player"},
+      {TILE_TL_BASE + TILE_FLOOR, "Floor"},
+      {TILE_BR_BASE + TILE_FLOOR, "Floor"},
+      {TILE_TR_BASE + TILE_TROLL, "Troll"},
+      {TILE_BL_BASE + TILE_ORC, "Orc"},
+      {TILE_BR_BASE + TILE_REMAINS, "Remains"},
+      {TILE_TL_BASE + TILE_WALL, nullptr},
+      {TILE_BR_BASE + TILE_WALL_FACE, nullptr},
+      {'@', nullptr},
+      {'1', nullptr},
+      {WALL_OPEN_BOTH, nullptr},
+      {TINY_BLOCK_BASE + 5, nullptr},
+  };
+  bigg = VIEW_TILES;
+  stance_pos = 2;
+  for (const Tile_case& c : cases) {
+    SCOPED_TRACE(c.code);
+    TCODConsole::root->clear();
+    TCODConsole::root->putChar(57, 33, c.code);
+    set_mouse(57, 33, false);
+    I_am_moused2();
+    EXPECT_EQ(root_line(), padded(c.line ? std::string("Mouse on [") + c.line + "] at [57.33]" : ""));
+  }
+}
+
+// The tile view follows the glyph, not the field of view or the monsters.
+TEST_F(Mouse_look, TileViewIgnoresTheMap) {
+  bigg = VIEW_TILES;
+  TCODConsole::root->putChar(100, 60, TILE_TR_BASE + TILE_ORC);  // nothing stands at map (100, 60)
+  set_mouse(100, 60, false);
+  I_am_moused();
+  EXPECT_EQ(row_text(panel, 1, 5, 28), "Mouse on [Orc] at [100.60]  ");
+}
+
+// Every path leaves the line's console white, left-aligned and on a black default background:
+// the message log printed after the combat line relies on the alignment.
+TEST_F(Mouse_look, LeavesTheConsoleLeftAligned) {
+  for (int view : {VIEW_ASCII, VIEW_TILES}) {
+    SCOPED_TRACE(view);
+    bigg = view;
+    panel->setAlignment(TCOD_RIGHT);
+    panel->setDefaultForeground(TCODColor::red);
+    panel->setDefaultBackground(TCODColor::blue);
+    set_mouse(60, 40, false);  // a wall: no line in the tile view
+    I_am_moused();
+    EXPECT_EQ(panel->getAlignment(), TCOD_LEFT);
+    EXPECT_EQ(panel->getDefaultForeground(), TCODColor::white);
+    EXPECT_EQ(panel->getDefaultBackground(), TCODColor::black);
+  }
+}
+
+struct Hotspot_case {
+  const char* name;
+  int cx, cy;
+  bool lbutton;
+  int bigg, stance_pos, bigg2, bigg3;  // expected after the call, starting from the given view
+};
+
+// The widget: clicks on (0, 0) and (1, 0) choose the view and it stays; hovering (2, 0) and
+// (3, 0) shows an overlay only while the pointer is there.
+TEST_F(Mouse_look, WidgetHotspots) {
+  const Hotspot_case from_ascii[] = {
+      {"click tiles", 1, 0, true, VIEW_TILES, 2, 0, 0},
+      {"hover tiles", 1, 0, false, VIEW_ASCII, 1, 0, 0},
+      {"click below the widget", 1, 1, true, VIEW_ASCII, 1, 0, 0},
+      {"hover minimap", 2, 0, false, VIEW_ASCII, 1, 1, 0},
+      {"click minimap", 2, 0, true, VIEW_ASCII, 1, 1, 0},
+      {"hover tiny map", 3, 0, false, VIEW_ASCII, 1, 0, 1},
+      {"click past the widget", 4, 0, true, VIEW_ASCII, 1, 0, 0},
+  };
+  for (const Hotspot_case& c : from_ascii) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    bigg2 = bigg3 = 1;  // left over from the call before
+    set_mouse(c.cx, c.cy, c.lbutton);
+    I_am_moused2();
+    EXPECT_EQ(bigg, c.bigg);
+    EXPECT_EQ(stance_pos, c.stance_pos);
+    EXPECT_EQ(bigg2, c.bigg2);
+    EXPECT_EQ(bigg3, c.bigg3);
+    EXPECT_EQ(mousez.cx, c.cx);
+    EXPECT_EQ(mousez.cy, c.cy);
+  }
+}
+
+// A click on (1, 0) switches at once: the same call looks up as a tile view, finds the widget's
+// label and prints nothing; the view stays after the release until (0, 0) is clicked.
+TEST_F(Mouse_look, ClickSwitchesViewsInBothModes) {
+  TCODConsole::root->putChar(1, 0, '2');
+  set_mouse(1, 0, true);
+  I_am_moused();
+  EXPECT_EQ(bigg, VIEW_TILES);
+  EXPECT_EQ(stance_pos, 2);
+  EXPECT_EQ(row_text(panel, 1, 5, 30), std::string(30, ' '));
+
+  set_mouse(30, 20, false);
+  I_am_moused2();
+  EXPECT_EQ(bigg, VIEW_TILES);
+
+  set_mouse(0, 0, true);
+  I_am_moused2();
+  EXPECT_EQ(bigg, VIEW_ASCII);
+  EXPECT_EQ(stance_pos, 1);
+  EXPECT_EQ(root_line(), padded("Mouse on [Nothing] at [0.0]"));
+}
+
+}  // namespace
