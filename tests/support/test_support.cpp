@@ -11,6 +11,8 @@
 #include "play/main9.h"
 #include "world/level_generator.h"
 
+Object_player* player_at_static_init = nullptr;
+
 void seed_generator(uint32_t seed) {
   TCODRandom seeded(seed);
   TCODRandom::getInstance()->restore(&seeded);
@@ -196,6 +198,7 @@ class Headless_root : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  player_at_static_init = new Object_player(player);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   ::testing::InitGoogleTest(&argc, argv);
