@@ -2,6 +2,9 @@
 // the monsters' and the player's slots, and each way out of the combat loop.
 #include "play/combat.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -427,6 +430,37 @@ TEST_F(Combat, DeathInAMonsterSlot) {
   EXPECT_EQ(run(), Combat_outcome::continue_pass);
   EXPECT_EQ(waits, 2);
   EXPECT_EQ(ai.calls.size(), 1u);
+}
+
+// The exit code of a combat loop whose window is closed at the given wait: 0 when the wait
+// ended the loop with Window_closed right there.
+int close_at_wait(int closing_wait) {
+  int waits = 0;
+  wait_idle_hook = [&waits, closing_wait]() {
+    if (waits++ < closing_wait) {
+      push('E');
+      return;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  try {
+    combat_loop();
+  } catch (const Window_closed&) {
+    return waits == closing_wait + 1 ? 0 : 2;
+  }
+  return 1;
+}
+
+// Closing the window while a prompt waits must end the program (main returns 0), not hang.
+// Run in a child process (a closed window stays closed for the rest of the process), which
+// an alarm ends if the wait hangs.
+TEST_F(Combat, ClosingTheWindowAtEitherPromptEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  monster(35, 20);
+  EXPECT_EXIT(alarm(10); std::_Exit(close_at_wait(0)), testing::ExitedWithCode(0), "") << "first prompt";
+  EXPECT_EXIT(alarm(10); std::_Exit(close_at_wait(1)), testing::ExitedWithCode(0), "") << "second prompt";
 }
 
 }  // namespace
