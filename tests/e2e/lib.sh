@@ -127,7 +127,18 @@ start_game() {
     exec "$E2E_GAME"
   ) >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt" </dev/null &
   E2E_GAME_PID=$!
-  E2E_WINDOW="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kyr$' 2>/dev/null | head -n 1)"
+  local i
+  for i in $(seq 100); do
+    E2E_WINDOW="$(xdotool search --onlyvisible --name '^Kyr$' 2>/dev/null | head -n 1)"
+    [ -n "$E2E_WINDOW" ] && break
+    if ! game_running; then
+      wait "$E2E_GAME_PID" 2>/dev/null
+      local rc=$?
+      E2E_GAME_PID=""
+      fail "the game ended with code $rc before its window appeared"
+    fi
+    sleep 0.2
+  done
   [ -n "$E2E_WINDOW" ] || fail "no window titled Kyr appeared within 20 s"
   # No window manager gives the window the keyboard: do it here, so key events reach it.
   xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || fail "cannot focus the game window"

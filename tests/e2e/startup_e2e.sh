@@ -20,9 +20,7 @@ close_window
 wait_exit 0
 
 # The first level is generated before the window opens.
-if [ "${KYR_E2E_LEVEL_TRACE:-1}" = 1 ]; then
-  assert_stdout_has '^num_rooms: [0-9]+$'
-  assert_stdout_has '^Rooms array: [0-9]+$'
-  assert_stdout_has '^new room x y w h: [0-9]+ [0-9]+ [0-9]+ [0-9]+$'
-fi
+assert_stdout_has '^num_rooms: [0-9]+$'
+assert_stdout_has '^Rooms array: [0-9]+$'
+assert_stdout_has '^new room x y w h: [0-9]+ [0-9]+ [0-9]+ [0-9]+$'
 pass
