@@ -16,6 +16,7 @@
 #   assert_stdout_has '^num_rooms: '   # extended regular expression on a line of the game's stdout
 #   pass
 #
+# The game's stdout goes to a file, so it is block-buffered: check it after wait_exit.
 # Variables a scenario can read: E2E_WORK (its work folder: stdout.txt, stderr.txt, screenshots),
 # E2E_WINDOW (the game window's id), E2E_GAME_PID, E2E_BUILD_DIR, DISPLAY.
 # Settings (environment): E2E_EXIT_TIMEOUT (seconds, default 15), E2E_KEEP=1 keeps the work folder
@@ -103,8 +104,8 @@ start_xvfb() {
   # -displayfd makes the server pick a free display and write its number once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
-  local i
-  for i in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     [ -s "$fd_file" ] && break
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
     sleep 0.1
@@ -127,8 +128,8 @@ start_game() {
     exec "$E2E_GAME"
   ) >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt" </dev/null &
   E2E_GAME_PID=$!
-  local i
-  for i in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     E2E_WINDOW="$(xdotool search --onlyvisible --name '^Kyr$' 2>/dev/null | head -n 1)"
     [ -n "$E2E_WINDOW" ] && break
     if ! game_running; then
@@ -141,7 +142,7 @@ start_game() {
   done
   [ -n "$E2E_WINDOW" ] || fail "no window titled Kyr appeared within 20 s"
   # No window manager gives the window the keyboard: do it here, so key events reach it.
-  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || fail "cannot focus the game window"
+  timeout 10 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || fail "cannot focus the game window"
 }
 
 # game_running: true while the game process is alive.
