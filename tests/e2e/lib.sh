@@ -5,6 +5,7 @@
 # A scenario script (tests/e2e/NAME_e2e.sh, registered with ctest automatically) looks like:
 #
 #   #!/usr/bin/env bash
+#   # shellcheck source-path=SCRIPTDIR
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_init "$@"                      # arguments from ctest: GAME_BINARY CLOSE_TOOL
 #   start_game                         # Xvfb, the game in its build folder, its window found

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up: the game opens its 128 x 91 window on the title menu, has generated the first level
 # (the level generator's trace lines on stdout), and ends with code 0 when its window is closed.
+# shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
