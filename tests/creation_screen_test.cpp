@@ -141,22 +141,22 @@ TEST_F(Creation_test, SheetColours) {
       {3, 24, white, black},                    // ROLLED TOTALS
       {3, 30, white, black},                    // menu entry
       {3, 31, black, white},                    // highlighted entry, to its last letter
-      {8, 31, black, white},                    //
-      {9, 31, white, black},                    //
-      {0, 45, grey, black},                     // frame
-      {127, 90, grey, black},                   //
-      {43, 0, grey, black},                     // "[" of the title line
-      {45, 0, TCODColor::yellow, black},        // "Character Creation"
-      {62, 0, TCODColor::yellow, black},        //
-      {64, 0, grey, black},                     // "-"
-      {66, 0, white, black},                    // "Choose Attributes"
-      {84, 0, grey, black},                     // "]"
-      {3, 36, grey, black},                     // note box corner
-      {4, 37, grey, black},                     // "Note:"
-      {4, 38, grey, black},                     // note text
-      {35, 38, TCODColor::yellow, black},       // "2d6+6"
-      {39, 38, TCODColor::yellow, black},       //
-      {40, 38, grey, black},                    // ","
+      {8, 31, black, white},
+      {9, 31, white, black},
+      {0, 45, grey, black},  // frame
+      {127, 90, grey, black},
+      {43, 0, grey, black},               // "[" of the title line
+      {45, 0, TCODColor::yellow, black},  // "Character Creation"
+      {62, 0, TCODColor::yellow, black},
+      {64, 0, grey, black},                // "-"
+      {66, 0, white, black},               // "Choose Attributes"
+      {84, 0, grey, black},                // "]"
+      {3, 36, grey, black},                // note box corner
+      {4, 37, grey, black},                // "Note:"
+      {4, 38, grey, black},                // note text
+      {35, 38, TCODColor::yellow, black},  // "2d6+6"
+      {39, 38, TCODColor::yellow, black},
+      {40, 38, grey, black},  // ","
   };
   for (const Case& k : cases) expect_colors(k.x, k.y, k.fg, k.bg);
 }

@@ -72,8 +72,11 @@ done
 send_keys Down Return  # Confirm
 settle 1
 game_running || fail "the game ended on Confirm instead of starting play"
+# Were the creation screen still running, Up and Return would pick "Restart" and roll afresh.
+send_keys Up Return
+settle 1
 shot="$(screenshot play.png)"
-[ "$(screen_text "$shot" 3 24 27)" != "Character creation complete" ] || fail "the creation screen is still shown"
+[ "$(screen_text "$shot" 3 24 13)" != "ROLLED TOTALS" ] || fail "Confirm left the creation screen running"
 close_window
 wait_exit 0
 
@@ -83,9 +86,11 @@ settle 1
 send_keys Down Return
 settle 1
 game_running || fail "the game ended on Skip generation instead of starting play"
+# Were the title menu still running, Up and Return would open the creation screen.
+send_keys Up Return
+settle 1
 shot="$(screenshot skipped.png)"
-[ "$(screen_text "$shot" 20 31 15)" != "Skip generation" ] || fail "the title menu is still shown"
-[ "$(screen_text "$shot" 3 3 6)" != "TRAITS" ] || fail "Skip generation showed the creation screen"
+[ "$(screen_text "$shot" 3 3 6)" != "TRAITS" ] || fail "Skip generation left the title menu running"
 close_window
 wait_exit 0
 
