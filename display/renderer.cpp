@@ -50,13 +50,40 @@ void put_tile(int x, int y, int n, const TCODColor& fg, const TCODColor& bg) {
   con->putCharEx(2 * x + 1, 2 * y + 1, TILE_BR_BASE + n, fg, bg);
 }
 
-// One map cell during a recompute. Each cell is written once with its final glyph and colours,
-// which are those the blank, the lit or remembered drawing and the tint leave in turn.
+// The blank of every map cell, made once: a recompute copies it onto con (and the minimap) in
+// one blit and then writes only the cells that show something. ASCII view: a space black on
+// black per map cell; tile view: the TILE_WALL quarters black on black.
+TCODConsole* blank_map(bool tiles) {
+  static TCODConsole* ascii_blank = nullptr;
+  static TCODConsole* tile_blank = nullptr;
+  TCODConsole*& blank = tiles ? tile_blank : ascii_blank;
+  if (blank == nullptr) {
+    const int scale = tiles ? 2 : 1;
+    blank = new TCODConsole(scale * MAP_WIDTH, scale * MAP_HEIGHT);
+    for (int y = 0; y < MAP_HEIGHT; ++y) {
+      for (int x = 0; x < MAP_WIDTH; ++x) {
+        if (tiles) {
+          const int bases[4] = {TILE_TL_BASE, TILE_TR_BASE, TILE_BL_BASE, TILE_BR_BASE};
+          for (int q = 0; q < 4; ++q) {
+            blank->putCharEx(2 * x + q % 2, 2 * y + q / 2, bases[q] + TILE_WALL, TCODColor::black,
+                             TCODColor::black);
+          }
+        } else {
+          blank->putCharEx(x, y, ' ', TCODColor::black, TCODColor::black);
+        }
+      }
+    }
+  }
+  return blank;
+}
+
+// One map cell during a recompute, over the blank already in place. A cell that shows something
+// is written once with its final glyph and colours: those the blank, the lit or remembered
+// drawing and the tint leave in turn.
 void draw_cell(int x, int y, bool tiles, bool minimap) {
   Tile& tile = map_array[y * MAP_WIDTH + x];
-  const TCODColor black = TCODColor::black;
-  Look map_look{tiles ? TILE_WALL : ' ', black, black};
-  Look mini_look{' ', black, black};
+  Look map_look;
+  Look mini_look;
 
   if (fov_map->isInFov(x, y)) {
     if (tile.blocked) {
@@ -85,6 +112,8 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
       map_look = {tiles ? TILE_FLOOR : '.', color_dark_groundF, color_dark_ground};
       mini_look = {'.', color_dark_groundF, color_dark_ground};
     }
+  } else {
+    return;  // not remembered: the blank stays
   }
 
   if (tiles) {
@@ -93,6 +122,16 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
     con->putCharEx(x, y, map_look.glyph, map_look.fg, map_look.bg);
   }
   if (minimap) con_mini->putCharEx(x + 1, y + 1, mini_look.glyph, mini_look.fg, mini_look.bg);
+}
+
+void draw_map(bool tiles, bool minimap) {
+  if (!revealdungeon) {  // revealed, every cell is written below
+    TCODConsole* blank = blank_map(tiles);
+    TCODConsole::blit(blank, 0, 0, blank->getWidth(), blank->getHeight(), con, 0, 0, 1.0f, 1.0f);
+    if (minimap) TCODConsole::blit(blank_map(false), 0, 0, MAP_WIDTH, MAP_HEIGHT, con_mini, 1, 1, 1.0f, 1.0f);
+  }
+  for (int y = 0; y < MAP_HEIGHT; ++y)
+    for (int x = 0; x < MAP_WIDTH; ++x) draw_cell(x, y, tiles, minimap);
 }
 
 // A one-cell frame of lighterGrey line glyphs from (0, 0) to (right, bottom), each glyph put as
@@ -188,9 +227,7 @@ void render_all() {
   if (fov_recompute) {
     fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
                         static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
-    bool minimap = bigg2 != 0;
-    for (int y = 0; y < MAP_HEIGHT; ++y)
-      for (int x = 0; x < MAP_WIDTH; ++x) draw_cell(x, y, tiles, minimap);
+    draw_map(tiles, bigg2 != 0);
     fov_recompute = false;
   }
 

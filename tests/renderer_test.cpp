@@ -346,6 +346,7 @@ TEST_F(Renderer, MinimapOverlay) {
   tile(22, 10).blood_level = 4;
   tile(65, 42).explored = 1;
   add_monster(21, 10);
+  con_mini->putCharEx(66, 46, 'z', TCODColor::red, white);  // a stale cell must be blanked
   render();
   TCODConsole* root = TCODConsole::root;
   EXPECT_EQ(cell(root, 23, 11), (Cell{'.', white, color_light_ground})) << "floor (22, 10): no tint";
