@@ -32,8 +32,7 @@ void create_v_tunnel(int y1, int y2, int x) {
   for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) map_array[y * MAP_WIDTH + x] = Tile(0, 0);
 }
 
-// A monster as the spawn templates make it: an orc, or a troll when troll_kind is set.
-static Object_monster spawn_monster(int x, int y, bool troll_kind) {
+Object_monster spawn_monster(int x, int y, bool troll_kind) {
   Object_monster m(x, y, troll_kind ? 'T' : 'o', troll_kind ? troll : orc, TCODColor::black, troll_kind ? 5 : 4,
                    troll_kind ? Fighter(12, 1, 4, 4) : Fighter(10, 0, 3, 2));
   std::strcpy(m.name, troll_kind ? "Troll" : "Orc");
