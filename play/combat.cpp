@@ -79,22 +79,6 @@ void first_prompt() {
   wait_for_keypress(true);
 }
 
-// The list drawn on r_panel before the slots: every actor in the queue, the player marked.
-void draw_queue_on_r_panel(int n, int player_pos) {
-  r_panel->setAlignment(TCOD_RIGHT);
-  r_panel->print(17, 3, "Initiative list");
-  r_panel->setDefaultForeground(TCODColor::white);
-  TCODConsole::setColorControl(TCOD_COLCTRL_2, TCODColor::yellow, TCODColor::black);
-  TCODConsole::setColorControl(TCOD_COLCTRL_1, TCODColor::lightAmber, TCODColor::black);
-  for (int i = 0; i < n; ++i) {
-    if (i + 1 == player_pos) {
-      r_panel->print(16, i + 5, "[%c%d%c] Player <", C1, player.initiative_total, STOP);
-    } else if (Object_monster* m = monster_at_position(i + 1)) {
-      r_panel->print(16, i + 5, "[%c%d%c] %c%s%c", C1, m->initiative_total, STOP, C2, m->name, STOP);
-    }
-  }
-}
-
 // The legend under the list: eight rows of four two-letter cells, each in its own colours.
 void draw_legend() {
   struct Band {
@@ -154,34 +138,34 @@ void second_prompt() {
   wait_for_keypress(true);
 }
 
-// The list on the root during the slots. current is the position whose slot runs: actors
-// before it are shown as done (control 3), the acting one is marked with '<'.
-void draw_slot_list(int n, int player_pos, int current) {
-  TCODConsole* root = TCODConsole::root;
-  root->setAlignment(TCOD_RIGHT);
-  root->print(127, 0, "Mode-C");
-  root->print(127, 3, "Initiative list");
-  root->setDefaultForeground(TCODColor::white);
+// The initiative list, right-aligned: its title on row 3, then one row per queue position from
+// row 5. current is the position whose slot runs (0 before the slots): actors before it are shown
+// as done (control 3), the acting one is marked with '<'; before the slots the player is marked.
+void draw_initiative_list(TCODConsole* c, int title_x, int n, int player_pos, int current) {
+  c->setAlignment(TCOD_RIGHT);
+  if (c == TCODConsole::root) c->print(title_x, 0, "Mode-C");  // the combat screen names its mode
+  c->print(title_x, 3, "Initiative list");
+  c->setDefaultForeground(TCODColor::white);
   TCODConsole::setColorControl(TCOD_COLCTRL_2, TCODColor::yellow, TCODColor::black);
   TCODConsole::setColorControl(TCOD_COLCTRL_1, TCODColor::lightAmber, TCODColor::black);
-  TCODConsole::setColorControl(TCOD_COLCTRL_3, TCODColor::darkRed, TCODColor::black);
-  for (int i = 0; i < n; ++i) {
-    const int pos = i + 1;
-    const int y = i + 5;
+  if (current > 0) TCODConsole::setColorControl(TCOD_COLCTRL_3, TCODColor::darkRed, TCODColor::black);
+  const int x = title_x - 1;
+  for (int pos = 1; pos <= n; ++pos) {
+    const int y = pos + 4;
     if (pos == player_pos) {
-      if (pos == current)
-        root->print(126, y, "[%c%d%c] Player <", C1, player.initiative_total, STOP);
+      if (current == 0 || pos == current)
+        c->print(x, y, "[%c%d%c] Player <", C1, player.initiative_total, STOP);
       else if (pos < current)
-        root->print(126, y, "%c[%d] Player%c", C3, player.initiative_total, STOP);
+        c->print(x, y, "%c[%d] Player%c", C3, player.initiative_total, STOP);
       else
-        root->print(126, y, "[%c%d%c] Player", C1, player.initiative_total, STOP);
+        c->print(x, y, "[%c%d%c] Player", C1, player.initiative_total, STOP);
     } else if (Object_monster* m = monster_at_position(pos)) {
       if (pos < current)
-        root->print(126, y, "%c[%d] %s%c", C3, m->initiative_total, m->name, STOP);
+        c->print(x, y, "%c[%d] %s%c", C3, m->initiative_total, m->name, STOP);
       else if (pos == current)
-        root->print(126, y, "[%c%d%c] %c%s%c <", C1, m->initiative_total, STOP, C2, m->name, STOP);
+        c->print(x, y, "[%c%d%c] %c%s%c <", C1, m->initiative_total, STOP, C2, m->name, STOP);
       else
-        root->print(126, y, "[%c%d%c] %c%s%c", C1, m->initiative_total, STOP, C2, m->name, STOP);
+        c->print(x, y, "[%c%d%c] %c%s%c", C1, m->initiative_total, STOP, C2, m->name, STOP);
     }
   }
 }
@@ -196,7 +180,7 @@ void redraw_player_slot(int n, int player_pos) {
   // A monster that comes into view now hunts the player; it acts from the next turn on.
   for (Object_monster& m : monvector)
     if (m.alive && in_view(m)) engage(m);
-  draw_slot_list(n, player_pos, player_pos);
+  draw_initiative_list(TCODConsole::root, 127, n, player_pos, player_pos);
   panel->clear();
   panel->setAlignment(TCOD_LEFT);
   render_bar(1, 1, BAR_WIDTH, "HP", player.fighter.hp, player.fighter.max_hp, TCODColor::lightRed,
@@ -248,7 +232,7 @@ Slot_end monster_slot(int n, int player_pos, int pos) {
   TCODConsole::root->clear();
   fov_recompute = true;
   render_all();
-  draw_slot_list(n, player_pos, pos);
+  draw_initiative_list(TCODConsole::root, 127, n, player_pos, pos);
   TCODConsole::flush();
   const bool seen = in_view(*m);
   std::cout << "monster doing something" << std::endl;
@@ -305,7 +289,7 @@ Combat_outcome combat_loop() {
     const int n = static_cast<int>(queue.size());
     const int player_pos = player.initiative;
 
-    draw_queue_on_r_panel(n, player_pos);
+    draw_initiative_list(r_panel, 17, n, player_pos, 0);
     draw_legend();
     second_prompt();
 
