@@ -21,6 +21,9 @@ void create_room(Rect room);
 void create_h_tunnel(int x1, int x2, int y);
 void create_v_tunnel(int y1, int y2, int x);
 
+// A living orc, or a troll when troll_kind is set, at (x, y) as the spawn templates make it.
+Object_monster spawn_monster(int x, int y, bool troll_kind);
+
 // Spawns up to MAX_ROOM_MONSTERS orcs and trolls on floor cells of the room.
 void place_objects(Rect room);
 

@@ -9,6 +9,9 @@
 #include "display/glyphs.h"
 #include "platform/platform.h"
 #include "play/main9.h"
+#include "world/level_generator.h"
+
+Object_player* player_at_static_init = nullptr;
 
 void seed_generator(uint32_t seed) {
   TCODRandom seeded(seed);
@@ -77,16 +80,7 @@ void refill_fov() {
 }
 
 int add_monster(int x, int y, bool troll_kind) {
-  Object_monster m(x, y, troll_kind ? 'T' : 'o', troll_kind ? troll : orc, TCODColor::black, troll_kind ? 5 : 4,
-                   troll_kind ? Fighter(12, 1, 4, 4) : Fighter(10, 0, 3, 2));
-  std::strcpy(m.name, troll_kind ? "Troll" : "Orc");
-  m.blocks = true;
-  m.ai = &orc_ai;
-  m.alive = true;
-  m.alert_timer = 500;
-  m.move_points = troll_kind ? TROLL_MOVE_POINTS : ORC_MOVE_POINTS;
-  m.spd = troll_kind ? 8 : 4;
-  monvector.push_back(m);
+  monvector.push_back(spawn_monster(x, y, troll_kind));
   return static_cast<int>(monvector.size()) - 1;
 }
 
@@ -204,6 +198,7 @@ class Headless_root : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  player_at_static_init = new Object_player(player);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   ::testing::InitGoogleTest(&argc, argv);

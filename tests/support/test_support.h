@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 #include <libtcod.hpp>
 
+#include "world/actors.h"
+
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// A copy of the player taken at the top of main, before any test changes it.
+extern Object_player* player_at_static_init;
 
 // Puts libtcod's default generator into the state of a fresh generator with this seed.
 void seed_generator(uint32_t seed);
