@@ -41,7 +41,8 @@ void sound_alarm(const Object_monster& m) {
 }
 
 void monster_act(Object_monster& m, bool seen) {
-  fov_map_mons->computeFov(m.x, m.y, MON_RADIUS, FOV_LIGHT_WALLS, static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+  fov_map_mons->computeFov(m.x, m.y, MON_RADIUS, FOV_LIGHT_WALLS,
+                           static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
   if ((m.target_x == m.x && m.target_y == m.y) || m.stuck) draw_wander_point(m);
   m.alert_timer -= 1;
   if (seen) {
