@@ -68,11 +68,7 @@ static void hit_monster(Object_monster& monster) {
   msg_log_list.push_back(record);
 
   // The box lands on con, clear of the player; the next redraw of con replaces it.
-  if (player.y > 62) {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 73, 1, 1.0f, 1.0f);
-  } else {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 1, 66, 1.0f, 1.0f);
-  }
+  blit_mesg_box(player);
   std::cout << "monster target hp: " << monster.fighter.hp << std::endl;
 }
 

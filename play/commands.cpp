@@ -139,11 +139,7 @@ void dig_prompt() {
   mesg->print(1, 1, "Give a direction to dig dungeon");
   // The pass erased the player from con just before the poll.
   player.draw(false);
-  if (player.y > 62) {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 73, 1, 1.0f, 1.0f);
-  } else {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 1, 66, 1.0f, 1.0f);
-  }
+  blit_mesg_box(player);
   TCODConsole::blit(con, 0, 0, win_x, win_y, TCODConsole::root, 0, 0, 1.0f, 1.0f);
   TCODConsole::flush();
 

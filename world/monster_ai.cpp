@@ -65,6 +65,14 @@ bool BasicMonster::take_turn(Object_monster& monster, Object_player& player, int
   return true;
 }
 
+void blit_mesg_box(const Object_player& player) {
+  if (player.y > 62) {
+    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 73, 1, 1.0f, 1.0f);
+  } else {
+    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 1, 66, 1.0f, 1.0f);
+  }
+}
+
 void monster_hit_flash(Object_monster& monster, Object_player& player) {
   mesg->setAlignment(TCOD_LEFT);
   mesg->setDefaultForeground(TCODColor::yellow);
@@ -77,12 +85,7 @@ void monster_hit_flash(Object_monster& monster, Object_player& player) {
   monster.draw(true);
 
   mesg->print(1, 1, "Hit!");
-  // The box goes to the bottom-left of the map window, or to the top when the player stands low.
-  if (player.y > 62) {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 73, 1, 1.0f, 1.0f);
-  } else {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 1, 66, 1.0f, 1.0f);
-  }
+  blit_mesg_box(player);
 
   // Under the ASCII view's minimap overlay the root keeps its picture.
   if (bigg != VIEW_ASCII) {
