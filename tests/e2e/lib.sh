@@ -1,0 +1,293 @@
+# End-to-end test library: runs the real game binary in its own Xvfb server, drives it with real X
+# key events, takes screenshots, closes its window as a window manager would, and checks its
+# standard output and exit code. Every wait is bounded; a scenario that goes wrong fails, never hangs.
+#
+# A scenario script (tests/e2e/NAME_e2e.sh, registered with ctest automatically) looks like:
+#
+#   #!/usr/bin/env bash
+#   # shellcheck source-path=SCRIPTDIR
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$@"                      # arguments from ctest: GAME_BINARY CLOSE_TOOL
+#   start_game                         # Xvfb, the game in its build folder, its window found
+#   send_keys Down Return              # xdotool key names: Up Down Left Right Return space q x ...
+#   shot=$(screenshot menu.png)        # PNG of the game window in the scenario's work folder
+#   assert_image_size "$shot" 1024 728
+#   close_window                       # WM_DELETE_WINDOW: the game sees its window closed
+#   wait_exit 0                        # exit code expected, within E2E_EXIT_TIMEOUT seconds
+#   assert_stdout_has '^num_rooms: '   # extended regular expression on a line of the game's stdout
+#   pass
+#
+# The game's stdout goes to a file, so it is block-buffered: check it after wait_exit.
+# Variables a scenario can read: E2E_WORK (its work folder: stdout.txt, stderr.txt, screenshots),
+# E2E_WINDOW (the game window's id), E2E_GAME_PID, E2E_BUILD_DIR, DISPLAY.
+# Settings (environment): E2E_EXIT_TIMEOUT (seconds, default 15), E2E_KEEP=1 keeps the work folder
+# of a passing run (a failing run always keeps it and prints where it is).
+
+set -uo pipefail
+
+E2E_NAME="$(basename "${BASH_SOURCE[1]:-$0}" .sh)"
+E2E_WORK=""
+E2E_XVFB_PID=""
+E2E_GAME_PID=""
+E2E_GAME_RC=""
+E2E_WINDOW=""
+E2E_PASSED=0
+
+# Prints a message on stderr prefixed with the scenario's name.
+e2e_log() { echo "[$E2E_NAME] $*" >&2; }
+
+# Fails the scenario: prints why, the tail of the game's output, and exits 1 (cleanup runs on exit).
+fail() {
+  e2e_log "FAIL: $*"
+  if [ -n "$E2E_WORK" ] && [ -s "$E2E_WORK/stdout.txt" ]; then
+    e2e_log "last lines of the game's stdout:"
+    tail -n 15 "$E2E_WORK/stdout.txt" >&2
+  fi
+  if [ -n "$E2E_WORK" ] && [ -s "$E2E_WORK/stderr.txt" ]; then
+    e2e_log "last lines of the game's stderr:"
+    tail -n 15 "$E2E_WORK/stderr.txt" >&2
+  fi
+  exit 1
+}
+
+# Ends the scenario as passed.
+pass() {
+  E2E_PASSED=1
+  e2e_log "PASS"
+  exit 0
+}
+
+# Stops what the scenario started (by process id) and removes the work folder of a passing run.
+e2e_cleanup() {
+  if [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+    kill -KILL "$E2E_GAME_PID" 2>/dev/null
+    wait "$E2E_GAME_PID" 2>/dev/null
+  fi
+  if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+    kill -TERM "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+  fi
+  if [ -n "$E2E_WORK" ] && [ -d "$E2E_WORK" ]; then
+    if [ "$E2E_PASSED" = 1 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
+      rm -rf "$E2E_WORK"
+    else
+      e2e_log "work folder kept: $E2E_WORK"
+    fi
+  fi
+}
+
+# e2e_init GAME_BINARY CLOSE_TOOL
+# Checks the arguments and the tools, makes the work folder and installs the cleanup.
+# GAME_BINARY is the game in its build folder (which holds terminal.png); CLOSE_TOOL is the
+# close_window helper built with the tests.
+e2e_init() {
+  [ $# -eq 2 ] || { echo "usage: $0 GAME_BINARY CLOSE_TOOL" >&2; exit 2; }
+  E2E_GAME="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+  E2E_CLOSE_TOOL="$2"
+  E2E_BUILD_DIR="$(dirname "$E2E_GAME")"
+  trap e2e_cleanup EXIT
+  trap 'fail "interrupted"' INT TERM
+  [ -x "$E2E_GAME" ] || fail "game binary $E2E_GAME not found"
+  [ -x "$E2E_CLOSE_TOOL" ] || fail "close tool $E2E_CLOSE_TOOL not found"
+  [ -f "$E2E_BUILD_DIR/terminal.png" ] || fail "no terminal.png next to the game in $E2E_BUILD_DIR"
+  local tool
+  for tool in Xvfb xdotool import identify convert timeout; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (run scripts/setup.sh)"
+  done
+  E2E_WORK="$(mktemp -d "${TMPDIR:-/tmp}/kyr-$E2E_NAME.XXXXXX")" || fail "cannot make a work folder"
+}
+
+# start_xvfb: starts an X server on the first free display and exports DISPLAY.
+# Called by start_game; a scenario calls it itself only to run something before the game.
+start_xvfb() {
+  local fd_file="$E2E_WORK/display"
+  : >"$fd_file"
+  # -displayfd makes the server pick a free display and write its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  local _
+  for _ in $(seq 100); do
+    [ -s "$fd_file" ] && break
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
+    sleep 0.1
+  done
+  local display
+  display="$(tr -d '[:space:]' <"$fd_file")"
+  [ -n "$display" ] || fail "Xvfb gave no display number within 10 s"
+  export DISPLAY=":$display"
+}
+
+# start_game: starts Xvfb (unless already running) and the game from its build folder, with its
+# stdout in $E2E_WORK/stdout.txt and stderr in $E2E_WORK/stderr.txt; sets E2E_GAME_PID and waits
+# (at most 20 s) for the visible window titled "Kyr", whose id goes to E2E_WINDOW.
+start_game() {
+  [ -n "$E2E_XVFB_PID" ] || start_xvfb
+  (
+    cd "$E2E_BUILD_DIR" || exit 127
+    unset SDL_VIDEODRIVER
+    export SDL_AUDIODRIVER=dummy
+    exec "$E2E_GAME"
+  ) >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt" </dev/null &
+  E2E_GAME_PID=$!
+  local _
+  for _ in $(seq 100); do
+    E2E_WINDOW="$(xdotool search --onlyvisible --name '^Kyr$' 2>/dev/null | head -n 1)"
+    [ -n "$E2E_WINDOW" ] && break
+    if ! game_running; then
+      wait "$E2E_GAME_PID" 2>/dev/null
+      local rc=$?
+      E2E_GAME_PID=""
+      fail "the game ended with code $rc before its window appeared"
+    fi
+    sleep 0.2
+  done
+  [ -n "$E2E_WINDOW" ] || fail "no window titled Kyr appeared within 20 s"
+  # No window manager gives the window the keyboard: do it here, so key events reach it.
+  timeout 10 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || fail "cannot focus the game window"
+}
+
+# game_running: true while the game process is alive.
+game_running() { [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+
+# send_keys KEY...: presses and releases each key in turn (xdotool key names), as real key events
+# into the focused game window, with a pause after each that lets the game take it on a frame.
+send_keys() {
+  game_running || fail "send_keys $*: the game is not running"
+  local key
+  for key in "$@"; do
+    xdotool key --clearmodifiers "$key" || fail "xdotool could not send key $key"
+    sleep "${E2E_KEY_PAUSE:-0.15}"
+  done
+}
+
+# settle [SECONDS]: lets the game draw a few frames (default 0.5 s) before a screenshot.
+settle() { sleep "${1:-0.5}"; }
+
+# screenshot NAME: saves the game window as $E2E_WORK/NAME (a PNG) and prints that path.
+screenshot() {
+  local path="$E2E_WORK/$1"
+  game_running || fail "screenshot $1: the game is not running"
+  timeout 10 import -window "$E2E_WINDOW" "$path" 2>>"$E2E_WORK/import.log" || fail "screenshot $1 failed"
+  echo "$path"
+}
+
+# image_size FILE: prints "WIDTHxHEIGHT".
+image_size() { identify -format '%wx%h' "$1"; }
+
+# assert_image_size FILE WIDTH HEIGHT
+assert_image_size() {
+  local size
+  size="$(image_size "$1")" || fail "cannot read $1"
+  [ "$size" = "$2x$3" ] || fail "$(basename "$1") is $size pixels, expected $2x$3"
+}
+
+# pixel_at FILE X Y: prints the pixel's colour as "R,G,B" (0..255).
+pixel_at() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:-
+}
+
+# assert_pixel FILE X Y R,G,B: the pixel at (X, Y) has exactly that colour.
+assert_pixel() {
+  local got
+  got="$(pixel_at "$1" "$2" "$3")" || fail "cannot read $1"
+  [ "$got" = "$4" ] || fail "$(basename "$1") pixel ($2, $3) is $got, expected $4"
+}
+
+# screen_text FILE COLUMN ROW LENGTH: reads LENGTH cells of the 8 x 8 console grid of a screenshot,
+# from cell (COLUMN, ROW) rightwards, as text: each cell is matched against the glyphs of codes 32 to
+# 126 in the game's terminal.png, in any pair of colours (so highlighted and coloured text read too).
+# A cell that shows no printable character reads as '?'.
+screen_text() {
+  local file="$1" column="$2" row="$3" length="$4"
+  {
+    convert "$E2E_BUILD_DIR/terminal.png" -crop 8x760+0+256 +repage txt:- | sed 's/^/S /'
+    convert "$file" -crop "$((length * 8))x8+$((column * 8))+$((row * 8))" +repage txt:- | sed 's/^/C /'
+  } | awk -v length_="$length" '
+    $2 ~ /^#/ { next }
+    {
+      split($2, xy, /[,:]/)
+      x = xy[1] + 0; y = xy[2] + 0
+      if ($1 == "S") {
+        code = 32 + int(y / 8)
+        glyph[code] = glyph[code] ($4 == "#000000" ? "0" : "1")
+      } else {
+        cell = int(x / 8)
+        colour[cell, (y % 8) * 8 + x % 8] = $4
+      }
+    }
+    END {
+      for (code = 32; code <= 126; ++code) {
+        inverse = glyph[code]
+        gsub(/0/, "x", inverse); gsub(/1/, "0", inverse); gsub(/x/, "1", inverse)
+        inverted[code] = inverse
+      }
+      text = ""
+      for (cell = 0; cell < length_; ++cell) {
+        first = colour[cell, 0]; other = ""; bits = ""; ok = 1
+        for (i = 0; i < 64; ++i) {
+          c = colour[cell, i]
+          if (c == first) { bits = bits "0"; continue }
+          if (other == "") other = c
+          if (c != other) ok = 0
+          bits = bits "1"
+        }
+        ch = "?"
+        if (ok) {
+          for (code = 32; code <= 126 && ch == "?"; ++code) if (glyph[code] == bits) ch = sprintf("%c", code)
+          for (code = 32; code <= 126 && ch == "?"; ++code) if (inverted[code] == bits) ch = sprintf("%c", code)
+        }
+        text = text ch
+      }
+      print text
+    }'
+}
+
+# assert_screen_text FILE COLUMN ROW TEXT: the screenshot shows TEXT from cell (COLUMN, ROW) on.
+assert_screen_text() {
+  local got
+  got="$(screen_text "$1" "$2" "$3" "${#4}")"
+  [ "$got" = "$4" ] || fail "$(basename "$1") cells ($2, $3)..: \"$got\", expected \"$4\""
+}
+
+# close_window: asks the game window to close with WM_DELETE_WINDOW, the message a window manager
+# sends when the user clicks its close button (destroying the window instead would break the
+# game's X connection and end it with an X error, not a close).
+close_window() {
+  game_running || fail "close_window: the game is not running"
+  "$E2E_CLOSE_TOOL" "$E2E_WINDOW" || fail "could not send the close request to window $E2E_WINDOW"
+}
+
+# wait_exit EXPECTED_CODE [TIMEOUT_SECONDS]: waits for the game to end and checks its exit code.
+# A game still running after the timeout (default E2E_EXIT_TIMEOUT or 15 s) is killed: a failure.
+wait_exit() {
+  local expected="$1" timeout="${2:-${E2E_EXIT_TIMEOUT:-15}}" waited=0
+  while game_running && [ "$waited" -lt $((timeout * 10)) ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if game_running; then
+    kill -KILL "$E2E_GAME_PID" 2>/dev/null
+    wait "$E2E_GAME_PID" 2>/dev/null
+    E2E_GAME_PID=""
+    fail "the game did not exit within $timeout s (killed)"
+  fi
+  wait "$E2E_GAME_PID" 2>/dev/null
+  E2E_GAME_RC=$?
+  E2E_GAME_PID=""
+  [ "$E2E_GAME_RC" = "$expected" ] || fail "the game exited with code $E2E_GAME_RC, expected $expected"
+}
+
+# assert_stdout_has REGEX: some line of the game's stdout matches the extended regular expression.
+assert_stdout_has() {
+  grep -E -q -- "$1" "$E2E_WORK/stdout.txt" || fail "no line of the game's stdout matches /$1/"
+}
+
+# assert_stdout_lacks REGEX: no line of the game's stdout matches.
+assert_stdout_lacks() {
+  if grep -E -q -- "$1" "$E2E_WORK/stdout.txt"; then
+    fail "the game's stdout has a line matching /$1/: $(grep -E -m1 -- "$1" "$E2E_WORK/stdout.txt")"
+  fi
+}
+
+# stdout_count REGEX: prints how many lines of the game's stdout match.
+stdout_count() { grep -E -c -- "$1" "$E2E_WORK/stdout.txt"; }
