@@ -1,13 +1,17 @@
-// The message log and the status bars.
+// The message log and the status bars of the combat panel.
 #include "display/message_log.h"
 
 #include <cstdarg>
 #include <cstdio>
 
+#include "display/glyphs.h"
 #include "play/main9.h"
 
 msg_log::msg_log()
-    : color1(TCODColor::black), color2(TCODColor::black), color3(TCODColor::black), color4(TCODColor::black),
+    : color1(TCODColor::black),
+      color2(TCODColor::black),
+      color3(TCODColor::black),
+      color4(TCODColor::black),
       color5(TCODColor::black) {}
 
 void msg_log::format(const char* fmt, ...) {
@@ -17,6 +21,72 @@ void msg_log::format(const char* fmt, ...) {
   va_end(args);
 }
 
-void Message_Log() {}
-void render_bar(int, int, int, const char*, int, int, TCODColor, TCODColor) {}
-void render_bar_s2(int, int, int, const char*, int, int, TCODColor, TCODColor, TCODColor) {}
+namespace {
+
+constexpr int LOG_KEEP = 12;  // records kept and shown
+constexpr int LOG_COLUMN = 35;
+
+void set_control(TCOD_colctrl_t control, const TCODColor& fg) {
+  TCODConsole::setColorControl(control, fg, TCODColor::black);
+}
+
+// value / maximum * width in floating point, truncated; 0 for a maximum that is not above 0.
+int filled_width(int value, int maximum, int total_width) {
+  if (maximum <= 0) return 0;
+  return static_cast<int>(static_cast<double>(value) / maximum * total_width);
+}
+
+}  // namespace
+
+void Message_Log() {
+  if (msg_log_list.empty()) return;
+  panel->setDefaultForeground(TCODColor::white);
+  panel->print(34, 2, ">");
+
+  if (msg_log_list.size() > LOG_KEEP) msg_log_list.erase(msg_log_list.begin(), msg_log_list.end() - LOG_KEEP);
+
+  int k = 0;
+  for (auto it = msg_log_list.rbegin(); it != msg_log_list.rend(); ++it, ++k) {
+    set_control(TCOD_COLCTRL_1, it->color1);
+    set_control(TCOD_COLCTRL_2, it->color2);
+    set_control(TCOD_COLCTRL_3, it->color3);
+    set_control(TCOD_COLCTRL_4, it->color4);
+    set_control(TCOD_COLCTRL_5, it->color5);
+    panel->print(LOG_COLUMN, k == 0 ? 2 : k + 3, "%s", it->text);
+  }
+
+  panel->setDefaultForeground(TCODColor::lighterGrey);
+  panel->setDefaultBackground(TCODColor::black);
+  for (int row = 1; row <= 7; ++row) panel->putChar(32, row, GLYPH_VLINE, TCOD_BKGND_DEFAULT);
+  for (int col = 33; col <= 52; ++col) panel->putChar(col, 0, GLYPH_HLINE, TCOD_BKGND_DEFAULT);
+  panel->putChar(32, 0, GLYPH_CORNER_NW, TCOD_BKGND_DEFAULT);
+}
+
+void render_bar(int x, int y, int total_width, const char* label, int value, int maximum, TCODColor bar_color,
+                TCODColor back_color) {
+  int filled = filled_width(value, maximum, total_width);
+  panel->setDefaultBackground(back_color);
+  panel->rect(x, y, total_width, 1, false, TCOD_BKGND_SET);
+  panel->setDefaultBackground(bar_color);
+  if (filled > 0) panel->rect(x, y, filled, 1, false, TCOD_BKGND_SET);
+  panel->setDefaultForeground(TCODColor::white);
+  panel->setAlignment(TCOD_CENTER);
+  panel->print((x + total_width) / 2, y, "%s: %d/%d", label, value, maximum);
+  panel->setDefaultBackground(TCODColor::black);
+}
+
+void render_bar_s2(int x, int y, int total_width, const char* label, int value, int maximum,
+                   TCODColor bar_color, TCODColor back_color, TCODColor text_color) {
+  int filled = filled_width(value, maximum, total_width);
+  panel->setDefaultForeground(back_color);
+  for (int i = 0; i < total_width; ++i) panel->putChar(x + i, y, GLYPH_BAR, TCOD_BKGND_DEFAULT);
+  panel->rect(x, y, total_width, 1, false, TCOD_BKGND_SET);
+  panel->setDefaultForeground(bar_color);
+  for (int i = 0; i < filled; ++i) panel->putChar(x + i, y, GLYPH_BAR, TCOD_BKGND_DEFAULT);
+  panel->setDefaultForeground(TCODColor::white);
+  panel->setAlignment(TCOD_LEFT);
+  set_control(TCOD_COLCTRL_1, text_color);
+  panel->print(x + total_width + 1, y, "%s[%c%d%c/%d]", label, TCOD_COLCTRL_1, value, TCOD_COLCTRL_STOP,
+               maximum);
+  panel->setDefaultBackground(TCODColor::black);
+}

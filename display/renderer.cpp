@@ -1,7 +1,249 @@
-// The frame renderer.
+// The frame renderer: the map cells of con with the field of view, remembered cells and blood
+// tint, the actors, the window copy to the root, the minimap and tiny-map overlays, the
+// view-mode widget and the frame-rate line.
 #include "display/renderer.h"
 
+#include <algorithm>
+
+#include "display/glyphs.h"
 #include "play/main9.h"
 
-void render_all() {}
-void set_black() {}
+namespace {
+
+constexpr int WINDOW_W = 110;  // the map window on the root, in cells
+constexpr int WINDOW_H = 70;
+
+bool wall_at(int x, int y) { return tile_at(x, y).blocked; }
+
+// What a cell of the map shows: a glyph (a tile number in the tile view) and its colours.
+struct Look {
+  int glyph;
+  TCODColor fg;
+  TCODColor bg;
+};
+
+// Glyph and colours of a wall in view in the ASCII view, from its west, south and south-west
+// neighbours (off the map counts as a wall).
+Look ascii_wall_shape(int x, int y) {
+  bool w = wall_at(x - 1, y);
+  bool s = wall_at(x, y + 1);
+  bool sw = wall_at(x - 1, y + 1);
+  if (!w && !s) return {WALL_OPEN_BOTH, color_light_wall, color_dark_wall};
+  if (w && s && !sw) return {WALL_OPEN_CORNER, color_dark_wall, color_light_wall};
+  if (w && !s) return {WALL_OPEN_SOUTH, color_light_wall, color_dark_wall};
+  if (!w && s) return {WALL_OPEN_WEST, color_light_wall, color_dark_wall};
+  return {'#', color_light_wall, color_light_wall};
+}
+
+const TCODColor& blood_tint(int amount) {
+  if (amount > 3) return blood1;
+  if (amount == 3) return blood2;
+  if (amount == 2) return blood3;
+  return blood4;
+}
+
+// The four quarters of tile n at map cell (x, y) of con, glyph and both colours at once.
+void put_tile(int x, int y, int n, const TCODColor& fg, const TCODColor& bg) {
+  con->putCharEx(2 * x, 2 * y, TILE_TL_BASE + n, fg, bg);
+  con->putCharEx(2 * x + 1, 2 * y, TILE_TR_BASE + n, fg, bg);
+  con->putCharEx(2 * x, 2 * y + 1, TILE_BL_BASE + n, fg, bg);
+  con->putCharEx(2 * x + 1, 2 * y + 1, TILE_BR_BASE + n, fg, bg);
+}
+
+// The blank of every map cell, made once: a recompute copies it onto con (and the minimap) in
+// one blit and then writes only the cells that show something. ASCII view: a space black on
+// black per map cell; tile view: the TILE_WALL quarters black on black.
+TCODConsole* blank_map(bool tiles) {
+  static TCODConsole* ascii_blank = nullptr;
+  static TCODConsole* tile_blank = nullptr;
+  TCODConsole*& blank = tiles ? tile_blank : ascii_blank;
+  if (blank == nullptr) {
+    const int scale = tiles ? 2 : 1;
+    blank = new TCODConsole(scale * MAP_WIDTH, scale * MAP_HEIGHT);
+    for (int y = 0; y < MAP_HEIGHT; ++y) {
+      for (int x = 0; x < MAP_WIDTH; ++x) {
+        if (tiles) {
+          const int bases[4] = {TILE_TL_BASE, TILE_TR_BASE, TILE_BL_BASE, TILE_BR_BASE};
+          for (int q = 0; q < 4; ++q) {
+            blank->putCharEx(2 * x + q % 2, 2 * y + q / 2, bases[q] + TILE_WALL, TCODColor::black,
+                             TCODColor::black);
+          }
+        } else {
+          blank->putCharEx(x, y, ' ', TCODColor::black, TCODColor::black);
+        }
+      }
+    }
+  }
+  return blank;
+}
+
+// One map cell during a recompute, over the blank already in place. A cell that shows something
+// is written once with its final glyph and colours: those the blank, the lit or remembered
+// drawing and the tint leave in turn.
+void draw_cell(int x, int y, bool tiles, bool minimap) {
+  Tile& tile = map_array[y * MAP_WIDTH + x];
+  Look map_look;
+  Look mini_look;
+
+  if (fov_map->isInFov(x, y)) {
+    if (tile.blocked) {
+      if (!tiles) {
+        map_look = ascii_wall_shape(x, y);
+      } else if (wall_at(x, y + 1)) {
+        map_look = {TILE_WALL, color_light_wall, color_light_wall};
+      } else {
+        map_look = {TILE_WALL_FACE, color_light_wall, color_dark_wall};
+      }
+      mini_look = {'#', color_light_wall, color_light_wall};
+    } else {
+      map_look = {tiles ? TILE_FLOOR : '.', TCODColor::white, color_light_ground};
+      mini_look = {'.', TCODColor::white, color_light_ground};
+    }
+    if (tile.blood_level > 0) {
+      blood = blood_tint(tile.blood_level);
+      map_look.bg = blood;
+    }
+    tile.explored = 1;
+  } else if (tile.explored != 0 || revealdungeon) {
+    if (tile.blocked) {
+      map_look = {tiles ? TILE_WALL : '#', color_dark_wall, color_dark_wall};
+      mini_look = {'#', color_dark_wall, color_dark_wall};
+    } else {
+      map_look = {tiles ? TILE_FLOOR : '.', color_dark_groundF, color_dark_ground};
+      mini_look = {'.', color_dark_groundF, color_dark_ground};
+    }
+  } else {
+    return;  // not remembered: the blank stays
+  }
+
+  if (tiles) {
+    put_tile(x, y, map_look.glyph, map_look.fg, map_look.bg);
+  } else {
+    con->putCharEx(x, y, map_look.glyph, map_look.fg, map_look.bg);
+  }
+  if (minimap) con_mini->putCharEx(x + 1, y + 1, mini_look.glyph, mini_look.fg, mini_look.bg);
+}
+
+void draw_map(bool tiles, bool minimap) {
+  if (!revealdungeon) {  // revealed, every cell is written below
+    TCODConsole* blank = blank_map(tiles);
+    TCODConsole::blit(blank, 0, 0, blank->getWidth(), blank->getHeight(), con, 0, 0, 1.0f, 1.0f);
+    if (minimap) TCODConsole::blit(blank_map(false), 0, 0, MAP_WIDTH, MAP_HEIGHT, con_mini, 1, 1, 1.0f, 1.0f);
+  }
+  for (int y = 0; y < MAP_HEIGHT; ++y)
+    for (int x = 0; x < MAP_WIDTH; ++x) draw_cell(x, y, tiles, minimap);
+}
+
+// A one-cell frame of lighterGrey line glyphs from (0, 0) to (right, bottom), each glyph put as
+// a left-aligned one-character print would put it (the console's own background flag); the
+// corners come last and cover the ends of the sides.
+void draw_frame(TCODConsole* c, int right, int bottom) {
+  c->setDefaultForeground(TCODColor::lighterGrey);
+  c->setDefaultBackground(TCODColor::black);
+  TCOD_bkgnd_flag_t flag = c->getBackgroundFlag();
+  for (int i = 0; i < bottom; ++i) {
+    c->putChar(0, i, GLYPH_VLINE, flag);
+    c->putChar(right, i, GLYPH_VLINE, flag);
+  }
+  for (int i = 0; i < right; ++i) {
+    c->putChar(i, 0, GLYPH_HLINE, flag);
+    c->putChar(i, bottom, GLYPH_HLINE, flag);
+  }
+  c->putChar(0, 0, GLYPH_CORNER_NW, flag);
+  c->putChar(right, 0, GLYPH_CORNER_NE, flag);
+  c->putChar(0, bottom, GLYPH_CORNER_SW, flag);
+  c->putChar(right, bottom, GLYPH_CORNER_SE, flag);
+}
+
+void draw_actors() {
+  for (Object_monster& m : monvector)
+    if (m.glyph == '%') m.draw(false);
+  for (Object_monster& m : monvector)
+    if (m.glyph != '%') m.draw(false);
+  for (Object_player* p : myvector) p->draw(false);
+}
+
+// Copies the map window to the root. In the tile view the window may reach past the right or
+// bottom edge of con: only the part inside con is copied, and the rest is painted black.
+void copy_window(bool tiles) {
+  TCODConsole* root = TCODConsole::root;
+  if (!tiles) {
+    TCODConsole::blit(con, 0, 0, WINDOW_W, WINDOW_H, root, 0, 0, 1.0f, 1.0f);
+    return;
+  }
+  int inside_w = std::min(WINDOW_W, con->getWidth() - off_xx);
+  int inside_h = std::min(WINDOW_H, con->getHeight() - off_yy);
+  if (inside_w > 0 && inside_h > 0) {
+    TCODConsole::blit(con, off_xx, off_yy, inside_w, inside_h, root, 0, 0, 1.0f, 1.0f);
+  }
+  for (int y = 0; y < WINDOW_H; ++y) {
+    for (int x = (y < inside_h ? std::max(inside_w, 0) : 0); x < WINDOW_W; ++x) {
+      root->putCharEx(x, y, ' ', TCODColor::black, TCODColor::black);
+    }
+  }
+}
+
+void show_minimap() {
+  draw_frame(con_mini, 111, 71);
+  TCODConsole::blit(con_mini, 0, 0, con_mini->getWidth(), con_mini->getHeight(), TCODConsole::root, 0, 0,
+                    1.0f, 1.0f);
+}
+
+// Block (c, r) shows map columns 2c, 2c + 1 and rows 2r + 1, 2r + 2; each wall sets its quarter.
+void show_tiny_map() {
+  draw_frame(con_tini, 56, 35);
+  for (int r = 0; r < 34; ++r) {
+    const Tile* upper = &map_array[(2 * r + 1) * MAP_WIDTH];
+    const Tile* lower = &map_array[(2 * r + 2) * MAP_WIDTH];
+    for (int c = 0; c < 55; ++c) {
+      int m = (upper[2 * c].blocked ? 1 : 0) | (upper[2 * c + 1].blocked ? 2 : 0) |
+              (lower[2 * c].blocked ? 4 : 0) | (lower[2 * c + 1].blocked ? 8 : 0);
+      con_tini->putCharEx(c + 1, r + 1, TINY_BLOCK_BASE + m, TCODColor::black, color_light_ground);
+    }
+  }
+  con_tini->putCharEx(player.x / 2 + 1, player.y / 2 + 1, TINY_BLOCK_BASE, TCODColor::black,
+                      TCODColor::white);
+  TCODConsole::blit(con_tini, 0, 0, con_tini->getWidth(), con_tini->getHeight(), TCODConsole::root, 0, 0,
+                    1.0f, 1.0f);
+}
+
+// "1", "2" and "34" in colour controls 1 to 3; the entry of stance_pos on red.
+void show_widget() {
+  for (int k = 1; k <= 3; ++k) {
+    TCODConsole::setColorControl(static_cast<TCOD_colctrl_t>(k), TCODColor::white,
+                                 k == stance_pos ? TCODColor::red : TCODColor::black);
+  }
+  widget_1->setBackgroundFlag(TCOD_BKGND_SET);
+  widget_1->print(0, 0, "%c1%c%c2%c%c34%c", TCOD_COLCTRL_1, TCOD_COLCTRL_STOP, TCOD_COLCTRL_2,
+                  TCOD_COLCTRL_STOP, TCOD_COLCTRL_3, TCOD_COLCTRL_STOP);
+  TCODConsole::blit(widget_1, 0, 0, widget_1->getWidth(), widget_1->getHeight(), TCODConsole::root, 0, 0,
+                    1.0f, 1.0f);
+}
+
+}  // namespace
+
+void render_all() {
+  bool tiles = bigg != VIEW_ASCII;
+  if (fov_recompute) {
+    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
+                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+    draw_map(tiles, bigg2 != 0);
+    fov_recompute = false;
+  }
+
+  draw_actors();
+
+  off_xx = std::max(2 * player.x - 55, 0);
+  off_yy = std::max(2 * player.y - 35, 0);
+  copy_window(tiles);
+
+  if (bigg2 != 0) show_minimap();
+  if (bigg3 != 0) show_tiny_map();
+  show_widget();
+  TCODConsole::root->print(100, 0, "FPS: %d", TCODSystem::getFps());
+}
+
+void set_black() {
+  for (int y = 0; y < MAP_HEIGHT; ++y)
+    for (int x = 0; x < MAP_WIDTH; ++x) con->putCharEx(x, y, ' ', TCODColor::black, TCODColor::black);
+}

@@ -1,0 +1,120 @@
+// Cost of one frame of render_all with a full recompute, in both views and with each overlay,
+// on a generated level holding 80 monsters; and of libtcod's flush of such a frame, for scale.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include "display/renderer.h"
+#include "play/main9.h"
+#include "world/level_generator.h"
+
+namespace {
+
+// A generated level topped up to 80 monsters on free floor cells, the player in its first room.
+void build_level() {
+  std::ostringstream sink;
+  std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
+  TCODRandom seeded(4321);
+  TCODRandom::getInstance()->restore(&seeded);
+  monvector.clear();
+  init = 0;
+  make_map(player);
+  TCODRandom* rng = TCODRandom::getInstance();
+  while (monvector.size() < 80) {
+    int x = rng->getInt(1, MAP_WIDTH - 2);
+    int y = rng->getInt(1, MAP_HEIGHT - 2);
+    if (is_blocked(x, y) || (x == player.x && y == player.y)) continue;
+    bool troll_kind = rng->getInt(0, 100) >= 80;
+    Object_monster m(x, y, troll_kind ? 'T' : 'o', troll_kind ? troll : orc, TCODColor::black, 4,
+                     Fighter(10, 0, 3, 2));
+    std::strcpy(m.name, troll_kind ? "Troll" : "Orc");
+    m.blocks = true;
+    m.alive = true;
+    m.ai = &orc_ai;
+    monvector.push_back(m);
+  }
+  std::cout.rdbuf(old);
+  fill_fov_map(fov_map);
+  fill_fov_map(fov_map_mons);
+}
+
+enum Overlay { NONE, MINIMAP, TINY_MAP };
+
+void set_view(int view, int overlay) {
+  bigg = view;
+  stance_pos = view == VIEW_ASCII ? 1 : 2;
+  bigg2 = overlay == MINIMAP;
+  bigg3 = overlay == TINY_MAP;
+}
+
+void label(benchmark::State& state) {
+  static const char* overlays[] = {"no overlay", "minimap", "tiny map"};
+  state.SetLabel(std::string(state.range(0) == VIEW_ASCII ? "ASCII view, " : "tile view, ") +
+                 overlays[state.range(1)]);
+}
+
+}  // namespace
+
+// Args: view (0 ASCII, 1 tiles), overlay (0 none, 1 minimap, 2 tiny map).
+static void BM_render_all(benchmark::State& state) {
+  build_level();
+  set_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    fov_recompute = true;
+    render_all();
+    benchmark::ClobberMemory();
+  }
+  label(state);
+}
+BENCHMARK(BM_render_all)
+    ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP, TINY_MAP}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The worst case for the map cells: every cell drawn, none left blank (the reveal view).
+static void BM_render_all_revealed(benchmark::State& state) {
+  build_level();
+  set_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  revealdungeon = true;
+  for (auto _ : state) {
+    fov_recompute = true;
+    render_all();
+    benchmark::ClobberMemory();
+  }
+  revealdungeon = false;
+  label(state);
+}
+BENCHMARK(BM_render_all_revealed)
+    ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP}})
+    ->Unit(benchmark::kMicrosecond);
+
+// libtcod's flush of the frame render_all leaves on the root, as the main loop shows it every
+// pass: the same frame again (libtcod redraws only changed cells).
+static void BM_flush_same_frame(benchmark::State& state) {
+  build_level();
+  set_view(static_cast<int>(state.range(0)), NONE);
+  fov_recompute = true;
+  render_all();
+  TCODConsole::flush();
+  for (auto _ : state) TCODConsole::flush();
+  label(state);
+}
+BENCHMARK(BM_flush_same_frame)
+    ->Args({VIEW_ASCII, NONE})
+    ->Args({VIEW_TILES, NONE})
+    ->Unit(benchmark::kMicrosecond);
+
+// The flush when every cell of the map window changes: the two views in turn.
+static void BM_flush_changed_frame(benchmark::State& state) {
+  build_level();
+  for (auto _ : state) {
+    state.PauseTiming();
+    set_view(bigg == VIEW_ASCII ? VIEW_TILES : VIEW_ASCII, NONE);
+    fov_recompute = true;
+    render_all();
+    state.ResumeTiming();
+    TCODConsole::flush();
+  }
+}
+BENCHMARK(BM_flush_changed_frame)->Unit(benchmark::kMicrosecond);
