@@ -4,14 +4,6 @@
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 
-// TEMPORARY until the actor movement and drawing land.
-inline bool display_landed() {
-  Object_monster m(0, 0, 'o', TCODColor::black, TCODColor::black, 0, Fighter(1, 0, 0, 0));
-  return m.distance_to(3, 4) == 5.0f;
-}
-#define SKIP_WITHOUT_DISPLAY() \
-  if (!display_landed()) GTEST_SKIP() << "waits for actor movement and drawing"
-
 namespace {
 
 class Bump : public Game_fixture {
@@ -138,13 +130,15 @@ TEST_F(Bump, HitFlashRestoresTheMonster) {
     Stdout_capture out;
     player_move_attack(1, 0);
     EXPECT_EQ(m.glyph, 'T');
-    EXPECT_EQ(m.bg_color, TCODColor::red) << "the flash's background stays until the next sampling draw";
+    if (c.view == VIEW_ASCII) {
+      EXPECT_EQ(TCODConsole::root->getChar(21, 20), 'T')
+          << "the redraw after the flash shows the troll again";
+    }
     EXPECT_TRUE(m.alive);
   }
 }
 
 TEST_F(Bump, KillLeavesRemainsBloodAndRecord) {
-  SKIP_WITHOUT_DISPLAY();
   struct Case {
     bool troll_kind;
     const char* text;
@@ -192,7 +186,6 @@ TEST_F(Bump, KillLeavesRemainsBloodAndRecord) {
 }
 
 TEST_F(Bump, DeathSplattersAndPrintsTheBanner) {
-  SKIP_WITHOUT_DISPLAY();
   Stdout_capture out;
   player_death();
   EXPECT_EQ(game_state, dead);

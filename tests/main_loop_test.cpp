@@ -6,14 +6,6 @@
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 
-// TEMPORARY until the actor movement and drawing land.
-inline bool display_landed() {
-  Object_monster m(0, 0, 'o', TCODColor::black, TCODColor::black, 0, Fighter(1, 0, 0, 0));
-  return m.distance_to(3, 4) == 5.0f;
-}
-#define SKIP_WITHOUT_DISPLAY() \
-  if (!display_landed()) GTEST_SKIP() << "waits for actor movement and drawing"
-
 namespace {
 
 // Room A holds the player at (20, 20); room B, far out of the player's view, holds the monsters
@@ -58,7 +50,6 @@ void press_letter(char c) {
 }  // namespace
 
 TEST_F(Main_loop, WhoActsInTheMonsterPhase) {
-  SKIP_WITHOUT_DISPLAY();
   struct Case {
     const char* name;
     bool seen;
@@ -365,7 +356,6 @@ TEST_F(Main_loop, QuitEndsThePassBeforeRegeneration) {
 }
 
 TEST_F(Main_loop, ArrowLetsMonstersActThenMovesThePlayer) {
-  SKIP_WITHOUT_DISPLAY();
   struct Case {
     TCOD_keycode_t vk;
     int x_after;
@@ -393,7 +383,6 @@ TEST_F(Main_loop, ArrowLetsMonstersActThenMovesThePlayer) {
 }
 
 TEST_F(Main_loop, DeathReviveAndTheBanner) {
-  SKIP_WITHOUT_DISPLAY();
   Object_monster& h = hunter(70, 20, 300);
   player.fighter.hp = 0;  // as a monster's blow would leave it
   press_key(TCODK_RIGHT);

@@ -6,14 +6,6 @@
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 
-// TEMPORARY until the actor movement and drawing land.
-inline bool display_landed() {
-  Object_monster m(0, 0, 'o', TCODColor::black, TCODColor::black, 0, Fighter(1, 0, 0, 0));
-  return m.distance_to(3, 4) == 5.0f;
-}
-#define SKIP_WITHOUT_DISPLAY() \
-  if (!display_landed()) GTEST_SKIP() << "waits for actor movement and drawing"
-
 namespace {
 
 class Monster_ai : public Game_fixture {
@@ -124,7 +116,6 @@ TEST_F(Monster_ai, BaseBehaviourDoesNothing) {
 }
 
 TEST_F(Monster_ai, TakeTurnDecisionTable) {
-  SKIP_WITHOUT_DISPLAY();
   const std::string active = "The Orc is active! ";
   const std::string moving = "The Orc is moving.";
   struct Case {
@@ -268,7 +259,6 @@ TEST_F(Monster_ai, HitFlashBoxAndBlitPerView) {
 }
 
 TEST_F(Monster_ai, HitFlashShowsThePlayerOnRed) {
-  SKIP_WITHOUT_DISPLAY();
   Object_monster& m = monvector[add_monster(21, 20)];
   monster_hit_flash(m, player);
   EXPECT_EQ(TCODConsole::root->getChar(20, 20), '/');

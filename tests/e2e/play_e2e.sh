@@ -10,6 +10,19 @@ e2e_init "$@"
 # mode_text FILE: the six cells of the mode label, "Mode-N" in normal mode.
 mode_text() { screen_text "$1" 122 0 6; }
 
+# regenerate: 'r', then waits until the new level is on screen: the command's trace comes first,
+# then the level generator draws its loading screen, paced at the frame rate.
+regenerate() {
+  local before i
+  before="$(stdout_count '^ Monster array: 0$')"
+  send_keys r
+  for i in $(seq 50); do
+    [ "$(stdout_count '^ Monster array: 0$')" -gt "$before" ] && break
+    sleep 0.1
+  done
+  settle 1.5
+}
+
 # to_normal_mode: while a monster is in view the game runs combat turns; 'r' (taken by the player's
 # slot; the prompts take any key) regenerates the level until the first frame has no monster in view.
 to_normal_mode() {
@@ -17,8 +30,7 @@ to_normal_mode() {
   for i in $(seq 40); do
     shot="$(screenshot mode.png)"
     [ "$(mode_text "$shot")" = "Mode-N" ] && return 0
-    send_keys r
-    settle 0.4
+    regenerate
   done
   fail "no level without a monster in view after 40 tries"
 }
@@ -27,7 +39,7 @@ to_normal_mode() {
 # the last attempt 0 ("num_rooms: 0" is written before each level's first attempt).
 first_room() {
   awk '/^num_rooms: 0$/ { first = 1; next }
-       first && /^new room x y w h: / { room = $6 " " $7 " " $8 " " $9; first = 0 }
+       first && /^new room x y w h: / { room = $7 " " $8 " " $9 " " $10; first = 0 }
        END { print room }' "$E2E_WORK/stdout.txt"
 }
 
@@ -89,8 +101,7 @@ fi
 
 # 'r': a new level; the trace shows the old monster count, then 0.
 before="$(stdout_count '^ Monster array: 0$')"
-send_keys r
-settle 0.5
+regenerate
 [ "$(stdout_count '^ Monster array: 0$')" -gt "$before" ] || fail "'r' wrote no \" Monster array: 0\" line"
 to_normal_mode
 
