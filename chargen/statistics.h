@@ -37,6 +37,9 @@ struct Statistics {
   explicit Statistics(int);  // all 27 values 0; the argument is ignored
 };
 
+// Field index (0..26, in declaration order) of a record.
+int& stat_field(Statistics& stats, int index);
+
 // One rolled set of attribute values.
 struct tempnumst {
   int total;  // capacity + power + speed

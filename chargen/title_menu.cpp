@@ -23,35 +23,47 @@ int menu_1() {
   }
 }
 
-void draw_menu_1(int menu_pos) {
-  static const char* const entries[3] = {"Generate new character", "Skip generation", "Quit"};
+void print_menu_entries(int x, int y, const char* const* entries, int count, int menu_pos) {
   TCODConsole* root = TCODConsole::root;
-  root->setAlignment(TCOD_LEFT);
-  root->setBackgroundFlag(TCOD_BKGND_SET);
-  for (int i = 1; i <= 3; ++i) {
+  for (int i = 1; i <= count; ++i) {
     bool highlighted = (i == menu_pos);
     root->setDefaultForeground(highlighted ? TCODColor::black : TCODColor::white);
     root->setDefaultBackground(highlighted ? TCODColor::white : TCODColor::black);
-    root->print(20, 29 + i, "%s", entries[i - 1]);
+    root->print(x, y + i - 1, "%s", entries[i - 1]);
   }
   root->setDefaultForeground(TCODColor::white);
   root->setDefaultBackground(TCODColor::black);
 }
 
+void draw_menu_1(int menu_pos) {
+  static const char* const entries[3] = {"Generate new character", "Skip generation", "Quit"};
+  TCODConsole::root->setAlignment(TCOD_LEFT);
+  TCODConsole::root->setBackgroundFlag(TCOD_BKGND_SET);
+  print_menu_entries(20, 30, entries, 3, menu_pos);
+}
+
+int wrap_menu_pos(int menu_pos, int key, int count) {
+  if (key == move_up) return (menu_pos == 1) ? count : menu_pos - 1;
+  if (key == move_down) return (menu_pos == count) ? 1 : menu_pos + 1;
+  return menu_pos;
+}
+
+bool title_pass(Title_state& state) {
+  TCODConsole::root->clear();
+  draw_menu_1(state.menu_pos);
+  state.key = menu_1();
+  state.menu_pos = wrap_menu_pos(state.menu_pos, state.key, 3);
+  if (state.key == action && (state.menu_pos == 1 || state.menu_pos == 2)) state.running = false;
+  if (state.key == action && state.menu_pos == 3) return false;
+  if (TCODConsole::isWindowClosed()) return false;
+  TCODConsole::flush();
+  return true;
+}
+
 Title_choice title_loop() {
-  bool running = true;
-  int menu_pos = 1;
-  int key = no_key;
-  while (running) {
-    TCODConsole::root->clear();
-    draw_menu_1(menu_pos);
-    key = menu_1();
-    if (key == move_up) menu_pos = (menu_pos == 1) ? 3 : menu_pos - 1;
-    if (key == move_down) menu_pos = (menu_pos == 3) ? 1 : menu_pos + 1;
-    if (key == action && (menu_pos == 1 || menu_pos == 2)) running = false;
-    if (key == action && menu_pos == 3) return Title_choice::end_program;
-    if (TCODConsole::isWindowClosed()) return Title_choice::end_program;
-    TCODConsole::flush();
+  Title_state state;
+  while (state.running) {
+    if (!title_pass(state)) return Title_choice::end_program;
   }
-  return menu_pos == 1 ? Title_choice::generate : Title_choice::skip;
+  return state.menu_pos == 1 ? Title_choice::generate : Title_choice::skip;
 }

@@ -6,11 +6,29 @@ constexpr int no_key = 0;
 // One non-blocking poll: move_up, move_down, action or no_key.
 int menu_1();
 
+// Prints count left-aligned entries from (x, y) down, entry menu_pos (1-based) black on
+// white and the others white on black; leaves the root white on black.
+void print_menu_entries(int x, int y, const char* const* entries, int count, int menu_pos);
+
 // Draws the three title entries with entry menu_pos highlighted.
 void draw_menu_1(int menu_pos);
 
+// The cursor moved by one menu key over entries 1..count, wrapping at both ends.
+int wrap_menu_pos(int menu_pos, int key, int count);
+
 // What the title loop chose.
 enum class Title_choice { generate, skip, end_program };
+
+// The title loop's state.
+struct Title_state {
+  bool running = true;
+  int menu_pos = 1;
+  int key = no_key;
+};
+
+// One pass of the title loop: clear, draw, one key, window test, flush.
+// False when the program is to end at once ("Quit" or a closed window).
+bool title_pass(Title_state& state);
 
 // Runs the title loop until an entry is confirmed or the window is closed.
 Title_choice title_loop();

@@ -1,6 +1,8 @@
 // The platform layer over libtcod's event calls and the system sleep.
 #include "platform/platform.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <thread>
 
@@ -26,6 +28,9 @@ TCOD_key_t wait_for_keypress(bool flush) {
   if (flush) {
     while (TCODSystem::checkForEvent(TCOD_EVENT_ANY, &key, &mouse) != TCOD_EVENT_NONE) {
     }
+    // Key presses libtcod has not taken from SDL yet are dropped too; a close request stays.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   }
   // libtcod's own wait ignores a closed window; this one ends the program instead.
   for (;;) {

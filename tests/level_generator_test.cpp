@@ -1,12 +1,13 @@
 // The level generator: room geometry, corridors, spawns, the order of random draws,
 // the trace lines and the loading screen.
+#include "world/level_generator.h"
+
 #include <algorithm>
 #include <string>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
-#include "world/level_generator.h"
 
 class Level_generator : public Game_fixture {
  protected:
@@ -141,7 +142,8 @@ TEST_F(Level_generator, DrawOrderMatchesASecondGenerator) {
       for (int i = 0; i < n; ++i) {
         int mx = ref.getInt(room.x1 + 1, room.x2 - 1);
         int my = ref.getInt(room.y1 + 1, room.y2 - 1);
-        if (std::find(this_room.begin(), this_room.end(), std::make_pair(mx, my)) != this_room.end()) continue;
+        if (std::find(this_room.begin(), this_room.end(), std::make_pair(mx, my)) != this_room.end())
+          continue;
         this_room.push_back({mx, my});
         spawns.push_back({mx, my});
         kinds.push_back(ref.getInt(0, 100) >= 80 ? 'T' : 'o');
@@ -205,8 +207,8 @@ TEST_F(Level_generator, TraceLinesOfASmallCase) {
   int w1 = ref.getInt(6, 10), h1 = ref.getInt(6, 10);
   int x1 = ref.getInt(0, 109 - w1), y1 = ref.getInt(0, 69 - h1);
   auto room_line = [](int x, int y, int w, int h) {
-    return "new room x y w h: " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-           std::to_string(h);
+    return "new room x y w h: " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+           " " + std::to_string(h);
   };
   std::vector<std::string> lines = out.lines();
   ASSERT_GE(lines.size(), 7u);
@@ -216,9 +218,10 @@ TEST_F(Level_generator, TraceLinesOfASmallCase) {
   EXPECT_EQ(lines[3], "num_rooms: 1");
   EXPECT_EQ(lines[4], "Rooms array: 1");
   EXPECT_EQ(lines[5], room_line(x1, y1, w1, h1));
-  EXPECT_EQ(lines[6], " " + std::to_string(x1) + " " + std::to_string(x0 + w0) + " " + std::to_string(x1 + w1) +
-                          " " + std::to_string(x0) + " " + std::to_string(y1) + " " + std::to_string(y0 + h0) +
-                          " " + std::to_string(y1 + h1) + " " + std::to_string(y0));
+  EXPECT_EQ(lines[6], " " + std::to_string(x1) + " " + std::to_string(x0 + w0) + " " +
+                          std::to_string(x1 + w1) + " " + std::to_string(x0) + " " + std::to_string(y1) +
+                          " " + std::to_string(y0 + h0) + " " + std::to_string(y1 + h1) + " " +
+                          std::to_string(y0));
   bool second_accepted = !(x1 <= x0 + w0 && x1 + w1 >= x0 && y1 <= y0 + h0 && y1 + h1 >= y0);
   if (second_accepted) {
     // Only spawns (and their "Monster in the way." lines) and the count follow.
@@ -317,10 +320,10 @@ TEST_F(Level_generator, LoadingScreenFromTheSecondLevelOn) {
 }
 
 TEST_F(Level_generator, SpinnerFrames) {
-  const std::vector<std::vector<int>> frame0{{GLYPH_CORNER_NW, GLYPH_HLINE, ' '}, {' ', GLYPH_SPINNER_CORE, ' '},
-                                             {' ', ' ', ' '}};
-  const std::vector<std::vector<int>> frame3{{' ', ' ', ' '}, {' ', GLYPH_SPINNER_CORE, GLYPH_VLINE},
-                                             {' ', ' ', GLYPH_CORNER_SE}};
+  const std::vector<std::vector<int>> frame0{
+      {GLYPH_CORNER_NW, GLYPH_HLINE, ' '}, {' ', GLYPH_SPINNER_CORE, ' '}, {' ', ' ', ' '}};
+  const std::vector<std::vector<int>> frame3{
+      {' ', ' ', ' '}, {' ', GLYPH_SPINNER_CORE, GLYPH_VLINE}, {' ', ' ', GLYPH_CORNER_SE}};
   draw_loading_screen(0);
   for (int r = 0; r < 3; ++r) EXPECT_EQ(row_codes(load, 63, 44 + r, 3), frame0[r]);
   draw_loading_screen(3);

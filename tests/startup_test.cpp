@@ -28,8 +28,8 @@ TEST(Globals, ConsolesMapsAndColours) {
   struct Size {
     TCODConsole* console;
     int w, h;
-  } sizes[] = {{con, 220, 140},   {con_mini, 112, 72}, {con_tini, 112, 72}, {mesg, 33, 3},
-               {load, 128, 91},   {widget_1, 4, 1},    {panel, 128, 21},    {r_panel, 18, 70}};
+  } sizes[] = {{con, 220, 140}, {con_mini, 112, 72}, {con_tini, 112, 72}, {mesg, 33, 3},
+               {load, 128, 91}, {widget_1, 4, 1},    {panel, 128, 21},    {r_panel, 18, 70}};
   for (const Size& s : sizes) {
     EXPECT_EQ(s.console->getWidth(), s.w);
     EXPECT_EQ(s.console->getHeight(), s.h);

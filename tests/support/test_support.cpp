@@ -162,6 +162,9 @@ void drain_events() {
   TCOD_mouse_t mouse;
   while (TCODSystem::checkForEvent(TCOD_EVENT_ANY, &key, &mouse) != TCOD_EVENT_NONE) {
   }
+  // libtcod can report no event while SDL still holds one: empty SDL's queue as well.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void set_mouse(int cx, int cy, bool lbutton) {
