@@ -1,8 +1,11 @@
 // The main loop's pass, the status lines, the monster phase and the regeneration of points.
 #include "play/main_loop.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
+#include "platform/platform.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 
@@ -46,6 +49,27 @@ void press_letter(char c) {
   drain_events();
   push_letter(c);
 }
+
+// Answers the combat prompts from inside a pass: Space for each prompt and, at the second prompt of
+// a turn, the next key for the player's slot queued behind it.
+struct Combat_script {
+  std::vector<char> slot_keys;
+  size_t next = 0;
+  int new_turn_prompts = 0;
+  bool counted = false;
+
+  void install() {
+    wait_idle_hook = [this]() {
+      if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN) > 0) return;
+      std::string prompt = row_text(TCODConsole::root, 0, 86, win_x);
+      bool second = prompt.find("START COMBAT TURN") != std::string::npos;
+      if (!second && !counted) ++new_turn_prompts;
+      counted = !second;
+      push_key(TCODK_SPACE);
+      if (second && next < slot_keys.size()) push_letter(slot_keys[next++]);
+    };
+  }
+};
 
 }  // namespace
 
@@ -413,4 +437,18 @@ TEST_F(Main_loop, DeathReviveAndTheBanner) {
   monvector.clear();  // no combat turns with the new level's monsters
   EXPECT_TRUE(main_loop_pass());
   EXPECT_NE(row_text(TCODConsole::root, 56, 86, 16), "Your DEAD!!1ONE!");
+}
+
+// While the player is dead no combat turn begins: the pass goes on to the poll and the regeneration.
+TEST_F(Main_loop, DeadPlayerPassesTheCombatTest) {
+  add_monster(26, 20);
+  game_state = dead;
+  alreadydead = 1;
+  player.move_points = 2;
+  Combat_script script;
+  script.install();
+  Stdout_capture out;
+  EXPECT_TRUE(main_loop_pass());
+  EXPECT_EQ(script.new_turn_prompts, 0);
+  EXPECT_EQ(player.move_points, 3);
 }
