@@ -28,6 +28,7 @@ int count_prefix(const std::vector<std::string>& lines, const std::string& prefi
 
 }  // namespace
 
+// A blow needs 4 points; with 3 the step is recorded instead.
 TEST_F(Bump, AttackNeedsMoreThanThreePoints) {
   struct Case {
     int points;
@@ -50,6 +51,7 @@ TEST_F(Bump, AttackNeedsMoreThanThreePoints) {
   }
 }
 
+// Remains, walls and empty cells are never attacked: the step is recorded.
 TEST_F(Bump, StepsOntoEmptyWallOrRemainsAreRecorded) {
   int remains = add_monster(20, 19);
   monvector[remains].alive = false;
@@ -69,6 +71,7 @@ TEST_F(Bump, StepsOntoEmptyWallOrRemainsAreRecorded) {
   EXPECT_EQ(m_x, -1);
 }
 
+// The last living monster in list order on the cell takes the blow, never remains.
 TEST_F(Bump, LaterLivingMonsterOnTheCellIsAttacked) {
   bigg2 = 1;
   int first = add_monster(20, 21);
@@ -82,6 +85,7 @@ TEST_F(Bump, LaterLivingMonsterOnTheCellIsAttacked) {
   EXPECT_EQ(monvector[remains].fighter.hp, 10);
 }
 
+// The trace and the log of a hit that does not kill.
 TEST_F(Bump, HitTraceAndRecord) {
   bigg2 = 1;
   Object_monster& m = monvector[add_monster(21, 20)];
@@ -98,6 +102,7 @@ TEST_F(Bump, HitTraceAndRecord) {
   EXPECT_EQ(m.glyph, 'o');
 }
 
+// The "Hit!" box moves to the top for a player on row 63 or below.
 TEST_F(Bump, HitBoxLandsOnConClearOfThePlayer) {
   struct Case {
     int player_y;
@@ -138,6 +143,7 @@ TEST_F(Bump, HitFlashRestoresTheMonster) {
   }
 }
 
+// A kill leaves remains in place, blood, one record with the right article, and no step.
 TEST_F(Bump, KillLeavesRemainsBloodAndRecord) {
   struct Case {
     bool troll_kind;
@@ -185,6 +191,7 @@ TEST_F(Bump, KillLeavesRemainsBloodAndRecord) {
   }
 }
 
+// Death: state, glyph, four splatters and the banner centred black on white.
 TEST_F(Bump, DeathSplattersAndPrintsTheBanner) {
   Stdout_capture out;
   player_death();

@@ -172,6 +172,7 @@ TEST_F(Commands, OneLetterPressIsOneCommand) {
   EXPECT_TRUE(debug);
 }
 
+// Each arrow must record its own step and lower the carried blood by one.
 TEST_F(Commands, ArrowKeysGiveTheirSteps) {
   struct Case {
     TCOD_keycode_t vk;
@@ -189,6 +190,7 @@ TEST_F(Commands, ArrowKeysGiveTheirSteps) {
   EXPECT_EQ(player.blood_carried, -4) << "footprints fade by one per arrow, below 0 too";
 }
 
+// The revive resets exactly what it should, and both view maps match the new level.
 TEST_F(Commands, RegenerateRevivesTheDeadPlayer) {
   add_monster(12, 12);
   add_monster(13, 12);
@@ -232,6 +234,7 @@ TEST_F(Commands, RegenerateRevivesTheDeadPlayer) {
   }
 }
 
+// The dig opens one tile, in the first held arrow's direction, on the player's map only.
 TEST_F(Commands, DigOpensTheTileOfTheFirstHeldArrow) {
   struct Case {
     std::set<TCOD_keycode_t> held;
@@ -277,6 +280,7 @@ TEST_F(Commands, DigOpensTheTileOfTheFirstHeldArrow) {
   }
 }
 
+// A key press with no arrow held must not dig, nor end the prompt.
 TEST_F(Commands, DigWaitsAgainWhenNoArrowIsHeld) {
   Dig_script script;
   script.presses.push_back({[]() { push_letter('a'); }, {}});
@@ -289,6 +293,7 @@ TEST_F(Commands, DigWaitsAgainWhenNoArrowIsHeld) {
   EXPECT_EQ(script.next, 3u);
 }
 
+// The prompt box must be on screen, away from the player, before the wait.
 TEST_F(Commands, DigPromptShowsItsBoxClearOfThePlayer) {
   struct Case {
     int player_y;
@@ -342,6 +347,7 @@ TEST_F(Commands, DigAtTheMapEdgeChangesNoTile) {
   }
 }
 
+// A dig in a combat slot spends no movement point.
 TEST_F(Commands, DigInCombatCostsNoPoints) {
   carve(20, 19, 20, 19);
   Dig_script script;

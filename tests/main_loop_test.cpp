@@ -73,6 +73,7 @@ struct Combat_script {
 
 }  // namespace
 
+// Only seen or hunting monsters act; the timers move as the alert states say.
 TEST_F(Main_loop, WhoActsInTheMonsterPhase) {
   struct Case {
     const char* name;
@@ -123,6 +124,7 @@ TEST_F(Main_loop, WhoActsInTheMonsterPhase) {
   }
 }
 
+// Wander points come from two draws in order and stay within 0..110 and 0..70.
 TEST_F(Main_loop, WanderPointDrawsAndClamps) {
   struct Case {
     int x, y;
@@ -176,6 +178,7 @@ TEST_F(Main_loop, SeenMonsterOnItsTargetStillDraws) {
   EXPECT_EQ(TCODRandom::getInstance()->getInt(0, 1000000), reference.getInt(0, 1000000));
 }
 
+// The alarm reaches calm monsters and remains in view, changes only their target and flag.
 TEST_F(Main_loop, AlarmReachesCalmMonstersInView) {
   Object_monster& before = monvector[add_monster(62, 18)];
   before.stuck = true;
@@ -212,6 +215,7 @@ TEST_F(Main_loop, AlarmReachesCalmMonstersInView) {
   EXPECT_EQ(hunting.target_y, 28);
 }
 
+// Recovery starts at timer 0 and ends at 400, 199 phases later.
 TEST_F(Main_loop, CalmDownArithmetic) {
   carve(90, 50, 90, 50);  // a walled-in cell: the monster cannot go anywhere
   refill_fov();
@@ -249,6 +253,7 @@ TEST_F(Main_loop, SecondAttackerActsAfterALethalBlow) {
   EXPECT_EQ(game_state, playing) << "the death is the pass's business";
 }
 
+// One point per pass up to 6 (orc), 10 (troll) and 8 (player); remains get none.
 TEST_F(Main_loop, RegenerationCaps) {
   struct Case {
     const char* name;
@@ -281,6 +286,7 @@ TEST_F(Main_loop, RegenerationCaps) {
   }
 }
 
+// The status lines' texts, places and colours.
 TEST_F(Main_loop, StatusLineTexts) {
   killall = 5;
   draw_status_lines();
@@ -314,6 +320,7 @@ TEST_F(Main_loop, StatusLineTexts) {
   EXPECT_EQ(fg_at(root, 60, 90), TCODColor::red);
 }
 
+// HP turns red at 6 and below, movement points at 3 and below.
 TEST_F(Main_loop, StatusLineWarningColours) {
   struct Case {
     int hp, points;
@@ -333,6 +340,7 @@ TEST_F(Main_loop, StatusLineWarningColours) {
   }
 }
 
+// A pass without a key moves nobody but still regenerates points.
 TEST_F(Main_loop, PassWithoutAKeySpendsNoTurn) {
   Object_monster& h = hunter(70, 20, 300);
   h.move_points = 3;
@@ -354,6 +362,7 @@ TEST_F(Main_loop, PassWithoutAKeySpendsNoTurn) {
   EXPECT_EQ(out.text().find("is active!"), std::string::npos);
 }
 
+// 'v', 'd' and keys without a command must not let the monsters act.
 TEST_F(Main_loop, KeysThatSpendNoTurn) {
   struct Case {
     char letter;
@@ -372,6 +381,7 @@ TEST_F(Main_loop, KeysThatSpendNoTurn) {
   }
 }
 
+// 'q' ends the program at once.
 TEST_F(Main_loop, QuitEndsThePassBeforeRegeneration) {
   player.move_points = 5;
   press_letter('q');
@@ -379,6 +389,7 @@ TEST_F(Main_loop, QuitEndsThePassBeforeRegeneration) {
   EXPECT_EQ(player.move_points, 5);
 }
 
+// An arrow lets the monsters act, then applies the step unless a wall refuses it.
 TEST_F(Main_loop, ArrowLetsMonstersActThenMovesThePlayer) {
   struct Case {
     TCOD_keycode_t vk;
@@ -406,6 +417,7 @@ TEST_F(Main_loop, ArrowLetsMonstersActThenMovesThePlayer) {
   EXPECT_EQ(player.x, 10);
 }
 
+// Death instead of the step; the banner stays while dead; 'r' revives and the banner goes.
 TEST_F(Main_loop, DeathReviveAndTheBanner) {
   Object_monster& h = hunter(70, 20, 300);
   player.fighter.hp = 0;  // as a monster's blow would leave it

@@ -28,6 +28,7 @@ class Monster_ai : public Game_fixture {
 
 }  // namespace
 
+// Damage at or below 0 must change nothing; only a monster's damaging blow is logged.
 TEST_F(Monster_ai, AttackRuleTable) {
   struct Case {
     const char* name;
@@ -68,6 +69,7 @@ TEST_F(Monster_ai, AttackRuleTable) {
   }
 }
 
+// The log record's bytes and colours: a wrong control byte recolours the whole line.
 TEST_F(Monster_ai, MonsterBlowRecord) {
   Object_monster& m = monvector[add_monster(21, 20, true)];
   Stdout_capture out;
@@ -96,6 +98,7 @@ TEST_F(Monster_ai, MonsterBlowRecordIsCutAt49Characters) {
   EXPECT_EQ(player.fighter.hp, 20);
 }
 
+// A negative damage must not heal; hp has no floor.
 TEST_F(Monster_ai, TakeDamageOnlyWhenPositive) {
   Fighter f(10, 0, 3, 2);
   f.take_damage(0);
@@ -106,6 +109,7 @@ TEST_F(Monster_ai, TakeDamageOnlyWhenPositive) {
   EXPECT_EQ(f.max_hp, 10);
 }
 
+// The base behaviour must neither act nor spend points.
 TEST_F(Monster_ai, BaseBehaviourDoesNothing) {
   Object_monster& m = monvector[add_monster(21, 20)];
   AI base;
@@ -115,6 +119,7 @@ TEST_F(Monster_ai, BaseBehaviourDoesNothing) {
   EXPECT_EQ(m.move_points, ORC_MOVE_POINTS);
 }
 
+// The decision order: 2.0 is far, sqrt 2 is close; points are spent as each branch says.
 TEST_F(Monster_ai, TakeTurnDecisionTable) {
   const std::string active = "The Orc is active! ";
   const std::string moving = "The Orc is moving.";
@@ -224,6 +229,7 @@ TEST_F(Monster_ai, RepeatedCallsNextToThePlayer) {
   }
 }
 
+// The box must not cover the player, and the ASCII minimap view keeps the root's picture.
 TEST_F(Monster_ai, HitFlashBoxAndBlitPerView) {
   struct Case {
     const char* name;
@@ -258,6 +264,7 @@ TEST_F(Monster_ai, HitFlashBoxAndBlitPerView) {
   }
 }
 
+// The flash must show the player as '/' on red and give back '@' afterwards.
 TEST_F(Monster_ai, HitFlashShowsThePlayerOnRed) {
   Object_monster& m = monvector[add_monster(21, 20)];
   monster_hit_flash(m, player);
