@@ -5,6 +5,12 @@
 // Runs passes while the window is open; returns when the program is to end.
 void run_main_loop();
 
+// One pass of the main loop: frame, combat turns, the key poll, the monster phase, the
+// player's step and the regeneration. A pass that combat turns restart runs again from its
+// top inside this call. Returns false when the program is to end ('q').
+// show_frame false leaves out the frame's flush (for measuring the pass's own work).
+bool main_loop_pass(bool show_frame = true);
+
 // The status lines of normal mode on the root console.
 void draw_status_lines();
 

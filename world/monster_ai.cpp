@@ -1,9 +1,35 @@
 // The attack rule and the monster behaviour.
 #include "world/monster_ai.h"
 
+#include <iostream>
+
+#include "platform/platform.h"
 #include "play/main9.h"
 
-void Fighter::attack(Object_player&, Object_monster&, bool) {}
+void Fighter::attack(Object_player& player, Object_monster& monster, bool monster_attacks) {
+  const char* attacker_name = monster_attacks ? monster.name : player.name;
+  const char* defender_name = monster_attacks ? player.name : monster.name;
+  Fighter& attacker = monster_attacks ? monster.fighter : player.fighter;
+  Fighter& defender = monster_attacks ? player.fighter : monster.fighter;
+
+  int damage = attacker.power - defender.defense;
+  if (damage > 0) {
+    std::cout << attacker_name << " attacks " << defender_name << " for " << damage << " hit points."
+              << std::endl;
+    defender.take_damage(damage);
+    if (monster_attacks) {
+      msg_log record;
+      record.format("The %c%s%c hits you for %c%d%c damage.", TCOD_COLCTRL_1, monster.name, TCOD_COLCTRL_STOP,
+                    TCOD_COLCTRL_2, damage, TCOD_COLCTRL_STOP);
+      record.color1 = monster.color;
+      record.color2 = TCODColor::red;
+      msg_log_list.push_back(record);
+    }
+  } else {
+    std::cout << attacker_name << " attacks " << defender_name << " but it has no effect!" << std::endl;
+  }
+}
+
 void Fighter::take_damage(int damage) {
   if (damage > 0) hp -= damage;
 }
@@ -12,6 +38,65 @@ AI::AI() {}
 bool AI::take_turn(Object_monster&, Object_player&, int, int, bool) { return false; }
 
 BasicMonster::BasicMonster() {}
-bool BasicMonster::take_turn(Object_monster&, Object_player&, int, int, bool) { return false; }
 
-void monster_hit_flash(Object_monster&, Object_player&) {}
+bool BasicMonster::take_turn(Object_monster& monster, Object_player& player, int target_x, int target_y,
+                             bool in_fov) {
+  std::cout << "The " << monster.name << " is active! " << std::endl;
+  float distance = monster.distance_to(target_x, target_y);
+
+  // Far from the target, or hunting a target out of the player's sight: one step closer.
+  if (distance >= 2.0f || (monster.alerted == 1 && !in_fov)) {
+    if (monster.move_points <= 0) return false;
+    monster.move_towards(target_x, target_y);
+    monster.move_points -= 1;
+    std::cout << "The " << monster.name << " is moving." << std::endl;
+    return false;
+  }
+  if (!in_fov) return false;
+  // Too few points for a blow: the monster gives up the rest of its turn.
+  if (monster.move_points <= 3) {
+    monster.move_points = 0;
+    return false;
+  }
+  monster_hit_flash(monster, player);
+  monster.fighter.attack(player, monster, true);
+  TCODConsole::flush();
+  monster.move_points -= 4;
+  return true;
+}
+
+void blit_mesg_box(const Object_player& player) {
+  if (player.y > 62) {
+    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 73, 1, 1.0f, 1.0f);
+  } else {
+    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 1, 66, 1.0f, 1.0f);
+  }
+}
+
+void monster_hit_flash(Object_monster& monster, Object_player& player) {
+  mesg->setAlignment(TCOD_LEFT);
+  mesg->setDefaultForeground(TCODColor::yellow);
+  mesg->setDefaultBackground(TCODColor::black);
+
+  player.bg_color = TCODColor::red;
+  monster.bg_color = TCODColor::black;
+  player.glyph = '/';
+  player.draw(true);
+  monster.draw(true);
+
+  mesg->print(1, 1, "Hit!");
+  blit_mesg_box(player);
+
+  // Under the ASCII view's minimap overlay the root keeps its picture.
+  if (bigg != VIEW_ASCII) {
+    TCODConsole::blit(con, off_xx, off_yy, MAP_WIDTH, MAP_HEIGHT, TCODConsole::root, 0, 0, 1.0f, 1.0f);
+  } else if (bigg2 == 0) {
+    TCODConsole::blit(con, 0, 0, MAP_WIDTH, MAP_HEIGHT, TCODConsole::root, 0, 0, 1.0f, 1.0f);
+  }
+  TCODConsole::flush();
+  sleep_ms(250);
+
+  player.glyph = '@';
+  con->clear();
+  fov_recompute = true;
+}

@@ -1,0 +1,209 @@
+// The bump rule of an arrow-key step (attack or recorded step) and the player's death.
+#include "play/bump.h"
+
+#include "play/main9.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class Bump : public Game_fixture {
+ protected:
+  void SetUp() override {
+    Game_fixture::SetUp();
+    monvector.reserve(128);  // tests hold references to monsters while adding more
+    carve(10, 10, 30, 68);
+    refill_fov();
+    player.x = 20;
+    player.y = 20;
+    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
+                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+  }
+};
+
+int count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  int n = 0;
+  for (const std::string& l : lines) n += l.compare(0, prefix.size(), prefix) == 0;
+  return n;
+}
+
+}  // namespace
+
+// A blow needs 4 points; with 3 the step is recorded instead.
+TEST_F(Bump, AttackNeedsMoreThanThreePoints) {
+  struct Case {
+    int points;
+    bool attacks;
+  } cases[] = {{4, true}, {8, true}, {3, false}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    reset_globals();
+    SetUp();
+    bigg2 = 1;  // no flash pause
+    Object_monster& m = monvector[add_monster(21, 20)];
+    player.move_points = c.points;
+    Stdout_capture out;
+    player_move_attack(1, 0);
+    EXPECT_EQ(m.fighter.hp, c.attacks ? 5 : 10);
+    EXPECT_EQ(player.move_points, c.attacks ? c.points - 4 : c.points);
+    EXPECT_EQ(m_x, c.attacks ? 0 : 1);
+    EXPECT_EQ(m_y, 0);
+    EXPECT_EQ(player.x, 20) << "the bump rule never moves the player";
+  }
+}
+
+// Remains, walls and empty cells are never attacked: the step is recorded.
+TEST_F(Bump, StepsOntoEmptyWallOrRemainsAreRecorded) {
+  int remains = add_monster(20, 19);
+  monvector[remains].alive = false;
+  monvector[remains].blocks = false;
+  struct Case {
+    int dx, dy;
+  } cases[] = {{0, -1}, {-1, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    player_move_attack(c.dx, c.dy);
+    EXPECT_EQ(m_x, c.dx);
+    EXPECT_EQ(m_y, c.dy);
+  }
+  EXPECT_EQ(monvector[remains].fighter.hp, 10) << "remains are never attacked";
+  EXPECT_EQ(player.move_points, PLAYER_MOVE_POINTS);
+  player.x = 10;  // the next cell west is a wall
+  player_move_attack(-1, 0);
+  EXPECT_EQ(m_x, -1);
+}
+
+// The last living monster in list order on the cell takes the blow, never remains.
+TEST_F(Bump, LaterLivingMonsterOnTheCellIsAttacked) {
+  bigg2 = 1;
+  int first = add_monster(20, 21);
+  int second = add_monster(20, 21, true);
+  int remains = add_monster(20, 21);
+  monvector[remains].alive = false;
+  Stdout_capture out;
+  player_move_attack(0, 1);
+  EXPECT_EQ(monvector[first].fighter.hp, 10);
+  EXPECT_EQ(monvector[second].fighter.hp, 8);
+  EXPECT_EQ(monvector[remains].fighter.hp, 10);
+}
+
+// The trace and the log of a hit that does not kill.
+TEST_F(Bump, HitTraceAndRecord) {
+  bigg2 = 1;
+  Object_monster& m = monvector[add_monster(21, 20)];
+  Stdout_capture out;
+  player_move_attack(1, 0);
+  EXPECT_EQ(out.lines(),
+            (std::vector<std::string>{"Playername attacks Orc for 5 hit points.", "monster target hp: 5",
+                                      "The Orc laughs of your attack!"}));
+  ASSERT_EQ(msg_log_list.size(), 1u);
+  EXPECT_STREQ(msg_log_list[0].text, "You've hit a \x01Orc\x08!");
+  EXPECT_EQ(msg_log_list[0].color1, orc);
+  EXPECT_EQ(msg_log_list[0].color2, TCODColor::black);
+  EXPECT_TRUE(m.alive);
+  EXPECT_EQ(m.glyph, 'o');
+}
+
+// The "Hit!" box moves to the top for a player on row 63 or below.
+TEST_F(Bump, HitBoxLandsOnConClearOfThePlayer) {
+  struct Case {
+    int player_y;
+    int box_x, box_y;
+  } cases[] = {{62, 2, 67}, {63, 74, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player_y);
+    reset_globals();
+    SetUp();
+    bigg2 = 1;
+    player.y = c.player_y;
+    add_monster(21, c.player_y, true);
+    Stdout_capture out;
+    player_move_attack(1, 0);
+    EXPECT_EQ(row_text(con, c.box_x, c.box_y, 4), "Hit!");
+  }
+}
+
+// The ASCII flash swaps the monster's glyph for '-': it must come back afterwards.
+TEST_F(Bump, HitFlashRestoresTheMonster) {
+  struct Case {
+    int view;
+  } cases[] = {{VIEW_ASCII}, {VIEW_TILES}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    reset_globals();
+    SetUp();
+    bigg = c.view;
+    Object_monster& m = monvector[add_monster(21, 20, true)];
+    Stdout_capture out;
+    player_move_attack(1, 0);
+    EXPECT_EQ(m.glyph, 'T');
+    if (c.view == VIEW_ASCII) {
+      EXPECT_EQ(TCODConsole::root->getChar(21, 20), 'T')
+          << "the redraw after the flash shows the troll again";
+    }
+    EXPECT_TRUE(m.alive);
+  }
+}
+
+// A kill leaves remains in place, blood, one record with the right article, and no step.
+TEST_F(Bump, KillLeavesRemainsBloodAndRecord) {
+  struct Case {
+    bool troll_kind;
+    const char* text;
+    TCODColor color;
+  } cases[] = {{false, "You've \x01killed\x08 an \x02Orc\x08!", orc},
+               {true, "You've \x01killed\x08 a \x02Troll\x08!", troll}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    reset_globals();
+    SetUp();
+    seed_generator(7);  // a splatter that stains the player's cell
+    killall = 3;
+    Object_monster& m = monvector[add_monster(20, 19, c.troll_kind)];
+    m.fighter.hp = 2;
+    Stdout_capture out;
+    player_move_attack(0, -1);
+    EXPECT_FALSE(m.alive);
+    EXPECT_FALSE(m.blocks);
+    EXPECT_EQ(m.glyph, '%');
+    EXPECT_EQ(m.color, monsterdead);
+    EXPECT_EQ(m.x, 20);
+    EXPECT_EQ(m.y, 19);
+    EXPECT_EQ(monvector.size(), 1u);
+    EXPECT_EQ(killall, 2);
+    EXPECT_EQ(m_x, 0);
+    EXPECT_EQ(m_y, 0);
+    EXPECT_EQ(player.move_points, 4);
+    EXPECT_EQ(tile_at(20, 19).blood_level, 6) << "the splatter soaks the victim's cell";
+    ASSERT_EQ(msg_log_list.size(), 1u);
+    EXPECT_STREQ(msg_log_list[0].text, c.text);
+    EXPECT_EQ(msg_log_list[0].color1, TCODColor::red);
+    EXPECT_EQ(msg_log_list[0].color2, c.color);
+    std::vector<std::string> lines = out.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), std::string("Playername attacks ") + m.name + " for " +
+                                 std::to_string(c.troll_kind ? 4 : 5) + " hit points.");
+    EXPECT_EQ(lines.back(), std::string("The ") + m.name + " laughs of your attack!");
+    EXPECT_EQ(count_prefix(lines, "splats number(1-5): "), 1);
+    EXPECT_EQ(count_prefix(lines, "monster target hp: "), 0);
+    // The zero step after the kill picks up the blood the splatter left under the player.
+    int carried = player.blood_carried;
+    EXPECT_GT(carried, 0);
+    EXPECT_EQ(tile_at(20, 20).blood_level, carried > 1 ? carried - 1 : carried);
+  }
+}
+
+// Death: state, glyph, four splatters and the banner centred black on white.
+TEST_F(Bump, DeathSplattersAndPrintsTheBanner) {
+  Stdout_capture out;
+  player_death();
+  EXPECT_EQ(game_state, dead);
+  EXPECT_EQ(player.glyph, 'X');
+  EXPECT_EQ(count_prefix(out.lines(), "splats number(1-5): "), 4);
+  EXPECT_EQ(tile_at(20, 20).blood_level, 6);
+  // "Your DEAD!!1ONE!" is 16 long: centred on column 64 it starts at 56.
+  EXPECT_EQ(row_text(TCODConsole::root, 56, 86, 16), "Your DEAD!!1ONE!");
+  EXPECT_EQ(TCODConsole::root->getChar(55, 86), ' ');
+  EXPECT_EQ(fg_at(TCODConsole::root, 60, 86), TCODColor::black);
+  EXPECT_EQ(bg_at(TCODConsole::root, 60, 86), TCODColor::white);
+  EXPECT_EQ(player.x, 20);
+  EXPECT_EQ(player.y, 20);
+}

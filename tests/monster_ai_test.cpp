@@ -1,0 +1,276 @@
+// The attack rule, the monster behaviour's decisions and the monster's hit flash.
+#include "world/monster_ai.h"
+
+#include <cstring>
+
+#include "play/main9.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class Monster_ai : public Game_fixture {
+ protected:
+  // An open room around the player at (20, 20), its view computed as the renderer would.
+  void SetUp() override {
+    Game_fixture::SetUp();
+    monvector.reserve(128);  // tests hold references to monsters while adding more
+    carve(10, 10, 30, 30);
+    refill_fov();
+    player.x = 20;
+    player.y = 20;
+    compute_view();
+  }
+  void compute_view() {
+    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
+                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+  }
+};
+
+}  // namespace
+
+// Damage at or below 0 must change nothing; only a monster's damaging blow is logged.
+TEST_F(Monster_ai, AttackRuleTable) {
+  struct Case {
+    const char* name;
+    bool monster_attacks;
+    bool troll_kind;
+    int attacker_power;
+    int defender_defense;
+    int player_hp_after;
+    int monster_hp_after;
+    const char* line;
+    size_t records;
+  } cases[] = {
+      {"troll hurts", true, true, 4, 2, 28, 12, "Troll attacks Playername for 2 hit points.", 1},
+      {"orc at zero", true, false, 2, 2, 30, 10, "Orc attacks Playername but it has no effect!", 0},
+      {"orc below zero", true, false, 1, 2, 30, 10, "Orc attacks Playername but it has no effect!", 0},
+      {"player hurts", false, false, 5, 0, 30, 5, "Playername attacks Orc for 5 hit points.", 0},
+      {"player at zero", false, true, 1, 1, 30, 12, "Playername attacks Troll but it has no effect!", 0},
+      {"player below zero", false, true, 0, 1, 30, 12, "Playername attacks Troll but it has no effect!", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    Object_monster& m = monvector[add_monster(21, 20, c.troll_kind)];
+    if (c.monster_attacks) {
+      m.fighter.power = c.attacker_power;
+      player.fighter.defense = c.defender_defense;
+    } else {
+      player.fighter.power = c.attacker_power;
+      m.fighter.defense = c.defender_defense;
+    }
+    Stdout_capture out;
+    Fighter& attacker = c.monster_attacks ? m.fighter : player.fighter;
+    attacker.attack(player, m, c.monster_attacks);
+    EXPECT_EQ(out.lines(), std::vector<std::string>{c.line});
+    EXPECT_EQ(player.fighter.hp, c.player_hp_after);
+    EXPECT_EQ(m.fighter.hp, c.monster_hp_after);
+    EXPECT_EQ(msg_log_list.size(), c.records);
+  }
+}
+
+// The log record's bytes and colours: a wrong control byte recolours the whole line.
+TEST_F(Monster_ai, MonsterBlowRecord) {
+  Object_monster& m = monvector[add_monster(21, 20, true)];
+  Stdout_capture out;
+  m.fighter.attack(player, m, true);
+  ASSERT_EQ(msg_log_list.size(), 1u);
+  const msg_log& r = msg_log_list[0];
+  EXPECT_STREQ(r.text,
+               "The \x01Troll\x08 hits you for \x02"
+               "2\x08 damage.");
+  EXPECT_EQ(r.color1, troll);
+  EXPECT_EQ(r.color2, TCODColor::red);
+  EXPECT_EQ(r.color3, TCODColor::black);
+  EXPECT_EQ(r.color4, TCODColor::black);
+  EXPECT_EQ(r.color5, TCODColor::black);
+}
+
+// Guards against a long monster name running the record's text past its 50 bytes.
+TEST_F(Monster_ai, MonsterBlowRecordIsCutAt49Characters) {
+  Object_monster& m = monvector[add_monster(21, 20)];
+  std::strcpy(m.name, "Nineteen_letters_xy");
+  m.fighter.power = 12;  // a two-digit damage
+  Stdout_capture out;
+  m.fighter.attack(player, m, true);
+  ASSERT_EQ(msg_log_list.size(), 1u);
+  EXPECT_EQ(std::strlen(msg_log_list[0].text), 49u);
+  EXPECT_EQ(player.fighter.hp, 20);
+}
+
+// A negative damage must not heal; hp has no floor.
+TEST_F(Monster_ai, TakeDamageOnlyWhenPositive) {
+  Fighter f(10, 0, 3, 2);
+  f.take_damage(0);
+  f.take_damage(-4);
+  EXPECT_EQ(f.hp, 10);
+  f.take_damage(13);
+  EXPECT_EQ(f.hp, -3) << "hp has no floor";
+  EXPECT_EQ(f.max_hp, 10);
+}
+
+// The base behaviour must neither act nor spend points.
+TEST_F(Monster_ai, BaseBehaviourDoesNothing) {
+  Object_monster& m = monvector[add_monster(21, 20)];
+  AI base;
+  Stdout_capture out;
+  EXPECT_FALSE(base.take_turn(m, player, player.x, player.y, true));
+  EXPECT_EQ(out.text(), "");
+  EXPECT_EQ(m.move_points, ORC_MOVE_POINTS);
+}
+
+// The decision order: 2.0 is far, sqrt 2 is close; points are spent as each branch says.
+TEST_F(Monster_ai, TakeTurnDecisionTable) {
+  const std::string active = "The Orc is active! ";
+  const std::string moving = "The Orc is moving.";
+  struct Case {
+    const char* name;
+    int mx, my;  // the orc's cell
+    int tx, ty;  // its target
+    bool in_fov;
+    int alerted;
+    int points;
+    bool attacked;
+    int points_after;
+    int x_after, y_after;
+    std::vector<std::string> lines_after_active;
+  } cases[] = {
+      // The player stands at (20, 20) in every case.
+      {"two cells straight: approaches", 22, 20, 20, 20, true, 0, 6, false, 5, 21, 20, {moving}},
+      {"diagonal neighbour: attacks",
+       21,
+       21,
+       20,
+       20,
+       true,
+       0,
+       6,
+       true,
+       2,
+       21,
+       21,
+       {"Orc attacks Playername for 1 hit points."}},
+      {"neighbour with 4 points: attacks",
+       21,
+       20,
+       20,
+       20,
+       true,
+       1,
+       4,
+       true,
+       0,
+       21,
+       20,
+       {"Orc attacks Playername for 1 hit points."}},
+      {"neighbour with 3 points: gives up", 21, 20, 20, 20, true, 1, 3, false, 0, 21, 20, {}},
+      {"neighbour with no points", 21, 20, 20, 20, true, 0, 0, false, 0, 21, 20, {}},
+      {"close out of view, calm: nothing", 21, 20, 20, 20, false, 0, 6, false, 6, 21, 20, {}},
+      {"close out of view, alerted: steps", 25, 25, 26, 26, false, 1, 6, false, 5, 26, 26, {moving}},
+      {"alerted on its own target: spends a point", 25, 25, 25, 25, false, 1, 6, false, 5, 25, 25, {moving}},
+      {"must approach with no points", 25, 25, 20, 25, true, 0, 0, false, 0, 25, 25, {}},
+      {"must approach with negative points", 25, 25, 20, 25, false, 1, -1, false, -1, 25, 25, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    SetUp();
+    Object_monster& m = monvector[add_monster(c.mx, c.my)];
+    m.target_x = c.tx;
+    m.target_y = c.ty;
+    m.alerted = c.alerted;
+    m.move_points = c.points;
+    Stdout_capture out;
+    bool attacked = m.ai->take_turn(m, player, m.target_x, m.target_y, c.in_fov);
+    EXPECT_EQ(attacked, c.attacked);
+    EXPECT_EQ(m.move_points, c.points_after);
+    EXPECT_EQ(m.x, c.x_after);
+    EXPECT_EQ(m.y, c.y_after);
+    std::vector<std::string> expected{active};
+    expected.insert(expected.end(), c.lines_after_active.begin(), c.lines_after_active.end());
+    EXPECT_EQ(out.lines(), expected);
+    EXPECT_EQ(player.fighter.hp, c.attacked ? 29 : 30);
+  }
+}
+
+// A blow without effect still flashes, spends its 4 points and counts as an attack.
+TEST_F(Monster_ai, BlowWithoutEffectStillCostsAndReports) {
+  Object_monster& m = monvector[add_monster(21, 20)];
+  m.fighter.power = 2;
+  Stdout_capture out;
+  EXPECT_TRUE(m.ai->take_turn(m, player, player.x, player.y, true));
+  EXPECT_EQ(m.move_points, 2);
+  EXPECT_EQ(player.fighter.hp, 30);
+  EXPECT_TRUE(msg_log_list.empty());
+  EXPECT_EQ(player.glyph, '@');
+}
+
+// What a combat slot sees when it calls the behaviour while points remain.
+TEST_F(Monster_ai, RepeatedCallsNextToThePlayer) {
+  struct Case {
+    bool troll_kind;
+    std::vector<bool> results;
+    int hp_after;
+  } cases[] = {{false, {true, false}, 29}, {true, {true, true, false}, 26}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.troll_kind ? "troll" : "orc");
+    reset_globals();
+    SetUp();
+    Object_monster& m = monvector[add_monster(20, 21, c.troll_kind)];
+    Stdout_capture out;
+    std::vector<bool> results;
+    while (m.move_points > 0 && results.size() < 10) {
+      results.push_back(m.ai->take_turn(m, player, player.x, player.y, true));
+    }
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(m.move_points, 0);
+    EXPECT_EQ(player.fighter.hp, c.hp_after);
+    EXPECT_EQ(msg_log_list.size(), c.results.size() - 1);
+  }
+}
+
+// The box must not cover the player, and the ASCII minimap view keeps the root's picture.
+TEST_F(Monster_ai, HitFlashBoxAndBlitPerView) {
+  struct Case {
+    const char* name;
+    int view;
+    int minimap;
+    int player_y;
+    bool box_on_root;  // the flashed map reaches the root
+    int box_x, box_y;  // where "Hit!" lands on the root when it does
+  } cases[] = {
+      {"ASCII, player high", VIEW_ASCII, 0, 20, true, 2, 67},
+      {"ASCII, player on row 62", VIEW_ASCII, 0, 62, true, 2, 67},
+      {"ASCII, player on row 63", VIEW_ASCII, 0, 63, true, 74, 2},
+      {"ASCII under the minimap", VIEW_ASCII, 1, 20, false, 2, 67},
+      {"tiles under the minimap", VIEW_TILES, 1, 20, true, 2, 67},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    bigg = c.view;
+    bigg2 = c.minimap;
+    player.x = 20;
+    player.y = c.player_y;
+    off_xx = 0;
+    off_yy = 0;
+    TCODConsole::root->putChar(c.box_x + 1, c.box_y, 'Z');
+    Object_monster& m = monvector[add_monster(21, c.player_y)];
+    monster_hit_flash(m, player);
+    EXPECT_EQ(row_text(TCODConsole::root, c.box_x, c.box_y, 4), c.box_on_root ? "Hit!" : std::string(" Z  "));
+    EXPECT_EQ(player.glyph, '@');
+    EXPECT_TRUE(fov_recompute);
+    EXPECT_EQ(row_text(con, c.box_x, c.box_y, 4), "    ") << "con is cleared after the flash";
+  }
+}
+
+// The flash must show the player as '/' on red and give back '@' afterwards.
+TEST_F(Monster_ai, HitFlashShowsThePlayerOnRed) {
+  Object_monster& m = monvector[add_monster(21, 20)];
+  monster_hit_flash(m, player);
+  EXPECT_EQ(TCODConsole::root->getChar(20, 20), '/');
+  EXPECT_EQ(bg_at(TCODConsole::root, 20, 20), TCODColor::red);
+  EXPECT_EQ(TCODConsole::root->getChar(21, 20), 'o');
+  EXPECT_EQ(bg_at(TCODConsole::root, 21, 20), TCODColor::black);
+  EXPECT_EQ(player.glyph, '@');
+}
