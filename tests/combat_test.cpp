@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -27,7 +28,6 @@ class Scripted_ai : public AI {
   struct Call {
     int index;     // in monvector
     int position;  // the monster's initiative during the call
-    int move_points;
     bool in_fov;
     bool marker_kept;  // whether the mark left on con by the call before is still there
   };
@@ -37,8 +37,8 @@ class Scripted_ai : public AI {
   std::function<void(Object_monster&)> on_call;
 
   bool take_turn(Object_monster& m, Object_player& p, int, int, bool in_fov) override {
-    calls.push_back({static_cast<int>(&m - monvector.data()), m.initiative, m.move_points, in_fov,
-                     con->getChar(219, 139) == 'M'});
+    calls.push_back(
+        {static_cast<int>(&m - monvector.data()), m.initiative, in_fov, con->getChar(219, 139) == 'M'});
     con->putChar(219, 139, 'M', TCOD_BKGND_NONE);
     if (on_call) on_call(m);
     m.move_points = std::max(0, m.move_points - cost);
@@ -52,32 +52,18 @@ class Scripted_ai : public AI {
 
 // Pushes one key or letter: U, D, L, R are the arrows, E is Enter, anything else a letter.
 void push(char k) {
-  switch (k) {
-    case 'U':
-      push_key(TCODK_UP);
-      break;
-    case 'D':
-      push_key(TCODK_DOWN);
-      break;
-    case 'L':
-      push_key(TCODK_LEFT);
-      break;
-    case 'R':
-      push_key(TCODK_RIGHT);
-      break;
-    case 'E':
-      push_key(TCODK_ENTER);
-      break;
-    default:
-      push_letter(k);
-      break;
-  }
+  const std::pair<char, TCOD_keycode_t> keys[] = {
+      {'U', TCODK_UP}, {'D', TCODK_DOWN}, {'L', TCODK_LEFT}, {'R', TCODK_RIGHT}, {'E', TCODK_ENTER}};
+  for (const auto& [name, vk] : keys)
+    if (name == k) return push_key(vk);
+  push_letter(k);
 }
 
 class Combat : public Game_fixture {
  protected:
   Scripted_ai ai;
   int waits = 0;  // blocking waits met so far
+  int polls = 0;  // redraws of the player's slot so far
 
   // A lit room with the player at (30, 20).
   void SetUp() override {
@@ -102,12 +88,18 @@ class Combat : public Game_fixture {
   }
 
   // Each blocking wait pushes its batch: the first key ends the wait, the others stay pending
-  // for the player's slot. A wait past the last batch ends the test's run of the loop.
+  // for the player's slot. A wait past the last batch ends the test's run of the loop, and so
+  // does a player's slot that keeps polling without keys (the mouse look runs once per poll).
   void script(std::vector<std::string> batches) {
     wait_idle_hook = [this, batches]() {
       if (waits >= static_cast<int>(batches.size())) throw Script_done{};
       for (char k : batches[waits]) push(k);
       ++waits;
+    };
+    std::function<TCOD_mouse_t()> mouse = mouse_hook;
+    mouse_hook = [this, mouse]() {
+      if (++polls > 1000) throw Script_done{};
+      return mouse ? mouse() : TCOD_mouse_t{};
     };
   }
 
@@ -425,6 +417,7 @@ TEST_F(Combat, DeathInAMonsterSlot) {
   EXPECT_EQ(alreadydead, 1);
   ASSERT_EQ(ai.calls.size(), 1u);
   EXPECT_EQ(ai.calls[0].index, killer);
+  EXPECT_EQ(game_state, dead);
   EXPECT_EQ(out.text().find("END COMBAT TURN"), std::string::npos);
 
   EXPECT_EQ(run(), Combat_outcome::continue_pass);
@@ -461,6 +454,222 @@ TEST_F(Combat, ClosingTheWindowAtEitherPromptEndsTheProgram) {
   monster(35, 20);
   EXPECT_EXIT(alarm(10); std::_Exit(close_at_wait(0)), testing::ExitedWithCode(0), "") << "first prompt";
   EXPECT_EXIT(alarm(10); std::_Exit(close_at_wait(1)), testing::ExitedWithCode(0), "") << "second prompt";
+}
+
+// The player's slot: steps cost a point each, also into a wall, and every poll redraws the
+// combat screen: the list, the bars, the mouse look and the log on the panel, blitted at row 72.
+TEST_F(Combat, PlayerSlotStepsAndScreen) {
+  carve(20, 10, 45, 30);
+  player.x = 21;
+  compute_fov();
+  int orc_index = monster(28, 20);
+  monvector[orc_index].spd = -40;  // after the player
+  set_mouse(28, 20, false);
+  Stdout_capture out;
+  script({"E", "ELLq"});
+  EXPECT_EQ(run(), Combat_outcome::end_program);
+  EXPECT_EQ(player.x, 20);  // the second step was into the wall
+  EXPECT_EQ(player.y, 20);
+  EXPECT_EQ(player.move_points, 6);
+  EXPECT_TRUE(ai.calls.empty());
+  const std::vector<std::string> lines = out.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "player.x: 21 player.y: 20"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "player.x: 20 player.y: 20"), 1);
+
+  // 'q' leaves without a redraw: the root holds the last screen of the slot.
+  TCODConsole* root = TCODConsole::root;
+  const std::string tp = std::to_string(player.initiative_total);
+  const std::string to = std::to_string(monvector[orc_index].initiative_total);
+  auto right = [](const std::string& s, int end) { return std::string(end + 1 - 100 - s.size(), ' ') + s; };
+  EXPECT_EQ(row_text(root, 101, 0, 27), right("Mode-C", 127).substr(1));
+  EXPECT_EQ(row_text(root, 100, 3, 28), right("Initiative list", 127));
+  EXPECT_EQ(row_text(root, 100, 5, 27), right("[" + tp + "] Player <", 126));
+  EXPECT_EQ(row_text(root, 100, 6, 27), right("[" + to + "] Orc", 126));
+  EXPECT_EQ(fg_at(root, 126 - 9 - static_cast<int>(tp.size()), 5), TCODColor::lightAmber);
+  EXPECT_EQ(fg_at(root, 126, 5), TCODColor::white);
+  EXPECT_EQ(fg_at(root, 124, 6), TCODColor::yellow);
+
+  EXPECT_EQ(row_text(root, 6, 73, 9), "HP: 30/30");
+  EXPECT_EQ(bg_at(root, 1, 73), TCODColor::lightRed);
+  EXPECT_EQ(row_text(root, 22, 74, 8), "Mov[6/8]");
+  EXPECT_EQ(fg_at(root, 15, 74), TCODColor::lightPurple);
+  EXPECT_EQ(fg_at(root, 16, 74), TCODColor::darkerPurple);
+  EXPECT_EQ(row_text(root, 1, 77, 25), "Mouse on [Orc] at [28.20]");
+  EXPECT_EQ(fg_at(root, 11, 77), orc);
+  // The log: the newest record beside the marker, the player's roll; the orc's below row 3.
+  const std::string player_line = std::string(msg_log_list.back().text);
+  std::string shown;
+  for (char c : player_line)
+    if (c != '\x01' && c != '\x08') shown += c;
+  EXPECT_EQ(row_text(root, 34, 74, 1 + static_cast<int>(shown.size())), ">" + shown);
+  EXPECT_EQ(row_text(root, 35, 75, 10), std::string(10, ' '));
+  EXPECT_EQ(row_text(root, 35, 76, 15), "Orc initiative:");
+}
+
+// The player's line with a roll of 10 is shown whole on the panel.
+TEST_F(Combat, LongestInitiativeLineIsShownWhole) {
+  monster(35, 20);
+  monvector[0].spd = -40;
+  uint32_t seed = 1;
+  while (rolls_of(seed, 2)[1] != 10) ++seed;
+  seed_generator(seed);
+  script({"E", "ELq"});
+  run();
+  EXPECT_EQ(row_text(TCODConsole::root, 35, 74, 48), "Player initiative: 1d10(10) + SPD(6) Total: 16. ");
+}
+
+// 'x' and 'r' drop the rest of the turn: no monster slot runs (after 'r' the old monsters are
+// gone) and the pass restarts; with a monster still in view the next turn starts at once with
+// new rolls and both prompts.
+TEST_F(Combat, EndCombatKeysRestartThePass) {
+  for (char key : {'x', 'r'}) {
+    SCOPED_TRACE(key);
+    reset_globals();
+    SetUp();
+    waits = polls = 0;
+    monster(35, 20);
+    monvector[0].spd = -40;
+    Stdout_capture out;
+    script({"E", std::string("E") + key, "E", ""});
+    EXPECT_EQ(run(), Combat_outcome::restart_pass);
+    EXPECT_EQ(out.text().find("Monster position"), std::string::npos);
+    EXPECT_EQ(out.text().find("END COMBAT TURN"), std::string::npos);
+    EXPECT_EQ(msg_log_list.size(), 2u);
+    if (key == 'r') continue;
+    EXPECT_EQ(run(), std::nullopt);
+    EXPECT_EQ(waits, 4);
+    EXPECT_EQ(msg_log_list.size(), 4u);  // two more rolls
+  }
+}
+
+// Killing the last monster in view: the remaining slots run (the dead one's writes only its
+// trace line), the turn ends, the next turn shows its first prompt and waits, then normal mode.
+TEST_F(Combat, KillingTheLastMonsterEndsCombatAfterTheNextPrompt) {
+  int orc_index = monster(31, 20);
+  monvector[orc_index].spd = -40;
+  Stdout_capture out;
+  script({"E", "ERR", "E"});
+  EXPECT_EQ(run(), Combat_outcome::continue_pass);
+  EXPECT_EQ(waits, 3);
+  EXPECT_FALSE(monvector[orc_index].alive);
+  EXPECT_TRUE(ai.calls.empty());
+  EXPECT_EQ(player.move_points, PLAYER_MOVE_POINTS);
+  const std::vector<std::string> lines = out.lines();
+  auto at = std::find(lines.begin(), lines.end(), "Monster position: 2");
+  ASSERT_NE(at, lines.end());
+  ASSERT_GE(lines.end() - at, 3);
+  EXPECT_EQ(*(at + 1), "END COMBAT TURN");
+  EXPECT_EQ(*(at + 2), "");
+  EXPECT_EQ(std::string(msg_log_list.back().text), "\x01TURN END\x08");
+  EXPECT_EQ(row_text(TCODConsole::root, 49, 86, 30), "NEW COMBAT TURN, Press any key");
+}
+
+// A monster that walks into view during the player's slot is engaged at the next redraw but
+// is not in the list and has no slot this turn.
+TEST_F(Combat, MonsterComingIntoViewMidSlotWaitsForTheNextTurn) {
+  int first = monster(35, 20);
+  int late = monster(62, 22);
+  monvector[first].spd = -40;
+  int redraws = 0;
+  mouse_hook = [&]() {
+    if (++redraws == 1) {
+      monvector[late].x = 33;
+      monvector[late].y = 24;
+    }
+    return TCOD_mouse_t{};
+  };
+  script({"E", "ELLLLLLLL"});
+  EXPECT_EQ(run(), std::nullopt);
+  const Object_monster& m = monvector[late];
+  EXPECT_TRUE(m.in_combat);
+  EXPECT_EQ(m.alerted, 1);
+  EXPECT_EQ(m.alert_timer, 400);
+  EXPECT_EQ(m.target_y, 20);
+  EXPECT_LT(m.target_x, 30);  // where the player stood when it was seen
+  ASSERT_EQ(ai.calls.size(), 1u);
+  EXPECT_EQ(ai.calls[0].index, first);
+  EXPECT_EQ(player.x, 22);
+}
+
+// Closing the window during the player's slot, which polls until its points are spent, ends
+// the program.
+int close_in_player_slot() {
+  int waits = 0;
+  wait_idle_hook = [&waits]() {
+    ++waits;
+    push('E');
+  };
+  mouse_hook = []() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return TCOD_mouse_t{};
+  };
+  try {
+    combat_loop();
+  } catch (const Window_closed&) {
+    return waits == 2 ? 0 : 2;
+  }
+  return 1;
+}
+
+TEST_F(Combat, ClosingTheWindowInThePlayerSlotEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  monster(35, 20);
+  EXPECT_EXIT(alarm(10); std::_Exit(close_in_player_slot()), testing::ExitedWithCode(0), "");
+}
+
+// A whole turn with the game's own behaviour: the player steps, then the orc closes in and
+// strikes; the trace lines, the log and the refills of both.
+TEST_F(Combat, WholeTurnWithTheGameBehaviour) {
+  int orc_index = monster(33, 20, false, false);
+  uint32_t seed = 1;
+  while (6 + rolls_of(seed, 2)[1] < 4 + rolls_of(seed, 2)[0]) ++seed;  // the player first
+  const std::vector<int> rolls = rolls_of(seed, 2);
+  seed_generator(seed);
+  Stdout_capture out;
+  script({"E", "EUDUDUDUD"});
+  EXPECT_EQ(run(), std::nullopt);  // stopped at the next turn's first prompt
+  const Object_monster& m = monvector[orc_index];
+  EXPECT_EQ(player.x, 30);
+  EXPECT_EQ(player.y, 20);
+  EXPECT_EQ(m.x, 31);
+  EXPECT_EQ(player.fighter.hp, 29);
+  EXPECT_EQ(player.move_points, PLAYER_MOVE_POINTS);
+  EXPECT_EQ(m.move_points, ORC_MOVE_POINTS);
+
+  std::vector<std::string> lines = out.lines();
+  auto at = std::find(lines.begin(), lines.end(), "Monster position: 2");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(std::count(lines.begin(), at, "player.x: 30 player.y: 20"), 4);
+  EXPECT_EQ(std::count(lines.begin(), at, "player.x: 30 player.y: 19"), 4);
+  const std::vector<std::string> orc_slot = {
+      "Monster position: 2",
+      "monster doing something",
+      "monster move: 6The Orc is active! ",
+      "The Orc is moving.",
+      "monster move: 5The Orc is active! ",
+      "The Orc is moving.",
+      "monster move: 4The Orc is active! ",
+      "Orc attacks Playername for 1 hit points.",
+      "END COMBAT TURN",
+      "",
+  };
+  EXPECT_EQ(std::vector<std::string>(at, lines.end()), orc_slot);
+
+  ASSERT_EQ(msg_log_list.size(), 4u);
+  EXPECT_EQ(std::string(msg_log_list[0].text),
+            "Orc initiative: \x01"
+            "1d10\x08(" +
+                std::to_string(rolls[0]) + ") + SPD(4) Total: " + std::to_string(4 + rolls[0]) + ".");
+  EXPECT_EQ(std::string(msg_log_list[1].text),
+            "Player initiative: \x01"
+            "1d10\x08(" +
+                std::to_string(rolls[1]) + ") + SPD(6) Total: " + std::to_string(6 + rolls[1]) + ".");
+  EXPECT_EQ(std::string(msg_log_list[2].text),
+            "The \x01Orc\x08 hits you for \x02"
+            "1\x08 damage.");
+  EXPECT_EQ(std::string(msg_log_list[3].text), "\x01TURN END\x08");
 }
 
 }  // namespace
