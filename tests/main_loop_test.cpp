@@ -451,6 +451,26 @@ TEST_F(Main_loop, DeathReviveAndTheBanner) {
   EXPECT_NE(row_text(TCODConsole::root, 56, 86, 16), "Your DEAD!!1ONE!");
 }
 
+// 'q' in the player's slot ends the program from inside the pass.
+TEST_F(Main_loop, QuitInACombatTurnEndsTheProgram) {
+  add_monster(26, 20);
+  Combat_script script{{'q'}};
+  script.install();
+  Stdout_capture out;
+  EXPECT_FALSE(main_loop_pass());
+  EXPECT_EQ(script.new_turn_prompts, 1);
+}
+
+// 'x' restarts the pass, which meets the monster again and begins a new combat turn at once.
+TEST_F(Main_loop, EndOfCombatTurnRestartsThePass) {
+  add_monster(26, 20);
+  Combat_script script{{'x', 'q'}};
+  script.install();
+  Stdout_capture out;
+  EXPECT_FALSE(main_loop_pass()) << "the restarted pass went on to the normal-mode poll";
+  EXPECT_EQ(script.new_turn_prompts, 2);
+}
+
 // While the player is dead no combat turn begins: the pass goes on to the poll and the regeneration.
 TEST_F(Main_loop, DeadPlayerPassesTheCombatTest) {
   add_monster(26, 20);
