@@ -8,11 +8,7 @@ class Actor_drawing : public Game_fixture {
  protected:
   void SetUp() override {
     Game_fixture::SetUp();
-    carve(5, 5, 15, 15);
-    refill_fov();
-    player.x = 10;
-    player.y = 10;
-    fov_map->computeFov(10, 10, TORCH_RADIUS, FOV_LIGHT_WALLS, static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+    place_player_in_room(5, 5, 15, 15, 10, 10);
   }
   // Codes of the 2 x 2 tile of map cell (x, y) on con, TL, TR, BL, BR.
   std::vector<int> tile_codes(int x, int y) {

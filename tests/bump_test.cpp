@@ -11,12 +11,7 @@ class Bump : public Game_fixture {
   void SetUp() override {
     Game_fixture::SetUp();
     monvector.reserve(128);  // tests hold references to monsters while adding more
-    carve(10, 10, 30, 68);
-    refill_fov();
-    player.x = 20;
-    player.y = 20;
-    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
-                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+    place_player_in_room(10, 10, 30, 68, 20, 20);
   }
 };
 

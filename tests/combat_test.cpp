@@ -77,8 +77,7 @@ class Combat : public Game_fixture {
   }
 
   void compute_fov() {
-    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
-                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+    compute_player_view();
   }
 
   int monster(int x, int y, bool troll_kind = false, bool scripted = true) {

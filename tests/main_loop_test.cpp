@@ -26,8 +26,7 @@ class Main_loop : public Game_fixture {
     compute_view();
   }
   void compute_view() {
-    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
-                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+    compute_player_view();
   }
   Object_monster& hunter(int x, int y, int timer) {
     Object_monster& m = monvector[add_monster(x, y)];

@@ -21,8 +21,7 @@ class Monster_ai : public Game_fixture {
     compute_view();
   }
   void compute_view() {
-    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
-                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+    compute_player_view();
   }
 };
 

@@ -19,8 +19,7 @@ class Mouse_look : public Game_fixture {
     refill_fov();
     player.x = 30;
     player.y = 20;
-    fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
-                        static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+    compute_player_view();
   }
 
   int kill(int index) {

@@ -79,6 +79,18 @@ void refill_fov() {
   fill_fov_map(fov_map_mons);
 }
 
+void compute_player_view() {
+  fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS, static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+}
+
+void place_player_in_room(int x1, int y1, int x2, int y2, int px, int py) {
+  carve(x1, y1, x2, y2);
+  refill_fov();
+  player.x = px;
+  player.y = py;
+  compute_player_view();
+}
+
 int add_monster(int x, int y, bool troll_kind) {
   monvector.push_back(spawn_monster(x, y, troll_kind));
   return static_cast<int>(monvector.size()) - 1;

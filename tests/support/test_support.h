@@ -28,6 +28,12 @@ void carve(int x1, int y1, int x2, int y2);
 // Refills both field-of-view maps from the tiles.
 void refill_fov();
 
+// Computes the player's field of view from where it stands, as the renderer does.
+void compute_player_view();
+
+// Carves the room, refills both view maps and puts the player at (px, py) with its view computed.
+void place_player_in_room(int x1, int y1, int x2, int y2, int px, int py);
+
 // Adds a living orc or troll at (x, y) as the level generator spawns it; returns its index.
 int add_monster(int x, int y, bool troll_kind = false);
 
