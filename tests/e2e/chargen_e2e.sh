@@ -17,17 +17,10 @@ value_at() {
   echo "$text"
 }
 
-# end_play SHOT STALE_COLUMN STALE_ROW STALE_TEXT: closes the window in play and expects exit 0.
-# A main loop that does not draw yet (its placeholder) leaves the menu's last frame on the screen
-# and never polls the window: then the game is only stopped and the exit is not checked.
+# end_play SHOT STALE_COLUMN STALE_ROW STALE_TEXT: checks that play has replaced the menu's last
+# frame on the screen, then closes the window and expects exit 0.
 end_play() {
-  if [ "$(screen_text "$1" "$2" "$3" "${#4}")" = "$4" ]; then
-    e2e_log "play does not draw yet: exit on a closed window in play not checked"
-    kill -KILL "$E2E_GAME_PID" 2>/dev/null
-    wait "$E2E_GAME_PID" 2>/dev/null
-    E2E_GAME_PID=""
-    return
-  fi
+  [ "$(screen_text "$1" "$2" "$3" "${#4}")" != "$4" ] || fail "play did not draw over the menu"
   close_window
   wait_exit 0
 }
