@@ -109,7 +109,8 @@ TEST_F(Level_generator, LevelInvariants) {
 }
 
 // Replays the generator with a second generator in the same state: the draws must come in
-// the order w, h, x, y per attempt, then the spawns and the coin of an accepted room.
+// the order w, h, x, y per attempt, then the spawns and the coin of an accepted room, and the
+// coin must pick the corridor's shape (1: previous room's row first; 0: its column first).
 TEST_F(Level_generator, DrawOrderMatchesASecondGenerator) {
   const uint32_t seed = 4242;
   seed_generator(seed);
@@ -122,6 +123,11 @@ TEST_F(Level_generator, DrawOrderMatchesASecondGenerator) {
   std::vector<std::pair<int, int>> spawns;
   std::vector<char> kinds;
   int player_x = -1, player_y = -1;
+  std::vector<bool> open(MAP_WIDTH * MAP_HEIGHT, false);
+  auto dig = [&open](int x1, int y1, int x2, int y2) {
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+      for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) open[y * MAP_WIDTH + x] = true;
+  };
   for (int a = 0; a < 30; ++a) {
     int w = ref.getInt(6, 10);
     int h = ref.getInt(6, 10);
@@ -133,6 +139,8 @@ TEST_F(Level_generator, DrawOrderMatchesASecondGenerator) {
       if (room.x1 <= o.x2 && room.x2 >= o.x1 && room.y1 <= o.y2 && room.y2 >= o.y1) overlaps = true;
     }
     if (overlaps) continue;
+    dig(room.x1 + 1, room.y1 + 1, room.x2 - 1, room.y2 - 1);
+    int coin = -1;
     if (rooms.empty()) {
       player_x = room.center_x;
       player_y = room.center_y;
@@ -148,9 +156,19 @@ TEST_F(Level_generator, DrawOrderMatchesASecondGenerator) {
         spawns.push_back({mx, my});
         kinds.push_back(ref.getInt(0, 100) >= 80 ? 'T' : 'o');
       }
-      ref.getInt(0, 1);
+      coin = ref.getInt(0, 1);
     } else {
-      ref.getInt(0, 1);
+      coin = ref.getInt(0, 1);
+    }
+    if (coin >= 0) {
+      const Rect& prev = rooms.back();
+      if (coin == 1) {
+        dig(prev.center_x, prev.center_y, room.center_x, prev.center_y);
+        dig(room.center_x, prev.center_y, room.center_x, room.center_y);
+      } else {
+        dig(prev.center_x, prev.center_y, prev.center_x, room.center_y);
+        dig(prev.center_x, room.center_y, room.center_x, room.center_y);
+      }
     }
     rooms.push_back(room);
   }
@@ -162,6 +180,9 @@ TEST_F(Level_generator, DrawOrderMatchesASecondGenerator) {
     EXPECT_EQ(monvector[i].y, spawns[i].second);
     EXPECT_EQ(monvector[i].glyph, kinds[i]);
   }
+  int wrong_tiles = 0;
+  for (int i = 0; i < MAP_WIDTH * MAP_HEIGHT; ++i) wrong_tiles += map_array[i].blocked == open[i];
+  EXPECT_EQ(wrong_tiles, 0) << "the carved cells differ from the replay";
   // Both generators have drawn the same numbers: their next draws agree.
   EXPECT_EQ(TCODRandom::getInstance()->getInt(0, 1000000), ref.getInt(0, 1000000));
 }
