@@ -69,6 +69,9 @@ TEST_F(Message_log, TrimAndRows) {
     top.push_back(' ');
     EXPECT_EQ(row_codes(panel, 33, 0, 21), top);
     EXPECT_EQ(fg_at(panel, 52, 0), grey);
+    // The frame's colours stay the panel's defaults: its next clear is black.
+    EXPECT_EQ(panel->getDefaultForeground(), grey);
+    EXPECT_EQ(panel->getDefaultBackground(), TCODColor::black);
   }
 }
 

@@ -431,3 +431,40 @@ TEST_F(Renderer, SetBlackCoversTheAsciiAreaOnly) {
   EXPECT_EQ(cell(con, 110, 0), (Cell{'z', TCODColor::red, white}));
   EXPECT_EQ(cell(con, 0, 70), (Cell{'z', TCODColor::red, white}));
 }
+
+// Guards against a frame that leaves a console's defaults other than its drawing set them (later
+// prints inherit them), overlay frames that paint over their cells' backgrounds, and a frame-rate
+// line that ignores the root's own alignment and colours.
+TEST_F(Renderer, ConsoleDefaultsAfterAFrame) {
+  bigg2 = 1;
+  bigg3 = 1;
+  TCODConsole* root = TCODConsole::root;
+  root->setDefaultForeground(TCODColor::green);
+  root->setDefaultBackground(TCODColor::blue);
+  root->setAlignment(TCOD_RIGHT);
+  root->setBackgroundFlag(TCOD_BKGND_SET);
+  con_mini->setCharBackground(0, 30, TCODColor::red);
+  con_tini->setCharBackground(56, 20, TCODColor::red);
+  render();
+
+  for (TCODConsole* c : {con_mini, con_tini}) {
+    EXPECT_EQ(c->getDefaultForeground(), TCODColor::lighterGrey);
+    EXPECT_EQ(c->getDefaultBackground(), black);
+    EXPECT_EQ(c->getBackgroundFlag(), TCOD_BKGND_NONE);
+    EXPECT_EQ(c->getAlignment(), TCOD_LEFT);
+  }
+  EXPECT_EQ(cell(con_mini, 0, 30), (Cell{GLYPH_VLINE, TCODColor::lighterGrey, TCODColor::red}));
+  EXPECT_EQ(cell(con_tini, 56, 20), (Cell{GLYPH_VLINE, TCODColor::lighterGrey, TCODColor::red}));
+  EXPECT_EQ(widget_1->getBackgroundFlag(), TCOD_BKGND_SET);
+  EXPECT_EQ(root->getDefaultForeground(), TCODColor::green);
+  EXPECT_EQ(root->getDefaultBackground(), TCODColor::blue);
+  EXPECT_EQ(root->getAlignment(), TCOD_RIGHT);
+
+  // "FPS: n" right-aligned ends on column 100, in the root's colours.
+  std::string line = row_text(root, 90, 0, 12);
+  EXPECT_NE(line.find("FPS: "), std::string::npos) << line;
+  EXPECT_NE(line[10], ' ') << line;
+  EXPECT_EQ(line[11], ' ') << line;
+  EXPECT_EQ(cell(root, 100, 0).fg, TCODColor::green);
+  EXPECT_EQ(cell(root, 100, 0).bg, TCODColor::blue);
+}
