@@ -113,6 +113,14 @@ TEST_F(Creation_test, SheetShowsEveryLabelAndValueInPlace) {
     EXPECT_EQ(row(r.first), expected) << "row " << r.first;
   }
   EXPECT_EQ(player.stats.mental, 85);
+  // The note box: a top edge from column 3 to 32 with the corner over its first cell, and a
+  // left edge down to row 50.
+  std::string top(1, static_cast<char>(GLYPH_CORNER_NW));
+  top.append(29, static_cast<char>(GLYPH_HLINE));
+  EXPECT_EQ(row(36, 1, 34), "  " + top + "  ");
+  for (int y = 37; y <= 51; ++y) {
+    EXPECT_EQ(root()->getChar(3, y), y <= 50 ? GLYPH_VLINE : ' ') << "row " << y;
+  }
   // Nothing else between the sheet and the note box, nor right of the columns.
   for (int y : {1, 2, 4, 6, 8, 11, 13, 17, 21, 22, 23, 25, 27, 28, 29, 34, 35}) {
     EXPECT_EQ(row(y, 1, 126), std::string(126, ' ')) << "row " << y;

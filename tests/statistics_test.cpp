@@ -24,6 +24,7 @@ std::vector<int> next_dice() {
 struct Attempt {
   std::vector<tempnumst> kept;
   int grand = 0;
+  std::vector<int> discarded;  // the six scratch triples, MM's first
 };
 Attempt replay_attempt() {
   Attempt a;
@@ -34,8 +35,11 @@ Attempt replay_attempt() {
     a.kept.push_back(s);
     a.grand += s.total;
   }
-  int c, p, s;
-  for (int i = 0; i < 6; ++i) rollstat(c, p, s);
+  for (int i = 0; i < 6; ++i) {
+    int c, p, s;
+    rollstat(c, p, s);
+    a.discarded.insert(a.discarded.end(), {c, p, s});
+  }
   return a;
 }
 
@@ -123,7 +127,7 @@ TEST_F(Stats_test, RollstatDrawsPairsInOrderAndRerollsAboveCapacity) {
 constexpr uint32_t seed_first_attempt_256 = 3605;
 constexpr uint32_t seed_first_attempt_255 = 5599;
 
-// A cap of < 255 (255 rejected), no cap, or a rejected list kept or appended to.
+// A cap below 255 or none, a rejected list kept or appended to, or scratch filled out of order.
 TEST_F(Stats_test, RollSetsRerollsAboveTheCapWithAFreshList) {
   struct Case {
     uint32_t seed;
@@ -149,6 +153,8 @@ TEST_F(Stats_test, RollSetsRerollsAboveTheCapWithAFreshList) {
     int grand = 0;
     for (const tempnumst& s : tempnumbers) grand += s.total;
     EXPECT_LE(grand, 255);
+    // The accepted attempt's discarded triples, in category order, end up in scratch.
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(stat_field(scratch, 9 + i), accepted.discarded[i]) << i;
     EXPECT_EQ(next_dice(), expected_next);
   }
 }
