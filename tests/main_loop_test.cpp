@@ -18,16 +18,10 @@ class Main_loop : public Game_fixture {
   void SetUp() override {
     Game_fixture::SetUp();
     monvector.reserve(128);  // tests hold references to monsters while adding more
-    carve(10, 10, 30, 30);
     carve(60, 10, 80, 30);
-    refill_fov();
-    player.x = 20;
-    player.y = 20;
-    compute_view();
+    place_player_in_room(10, 10, 30, 30, 20, 20);
   }
-  void compute_view() {
-    compute_player_view();
-  }
+  void compute_view() { compute_player_view(); }
   Object_monster& hunter(int x, int y, int timer) {
     Object_monster& m = monvector[add_monster(x, y)];
     m.alerted = 1;
