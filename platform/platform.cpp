@@ -90,7 +90,7 @@ void drop_queued_repeats() {
 
 std::string display_problem() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string remedy = "; run it in a desktop session, where DISPLAY names the X display";
+  const std::string remedy = "; run the game in a desktop session, where DISPLAY names the X display";
   if (!TCOD_sys_get_sdl_window() || !driver) return "no display was found to open the window on" + remedy;
   // SDL falls back to drivers that show nothing when it finds no display; the tests ask for one.
   for (const char* hidden : {"offscreen", "dummy", "evdev"}) {

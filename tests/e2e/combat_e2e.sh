@@ -2,7 +2,8 @@
 # Combat turns in the real game: a monster in view brings up the first prompt, then the second
 # with the initiative list; the player's slot shows the list, the bars and the log, the mouse on
 # the view-mode widget shows each overlay and a click switches to the tile view; real arrow keys
-# spend the player's points and the turn ends; closing the window at a prompt ends the game with 0.
+# spend the player's points and the turn ends; closing the window at a prompt ends the game with 0,
+# and so does closing it during a monster's slot with several monsters in view, at once.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -202,4 +203,64 @@ close_window
 wait_exit 0
 assert_stdout_has '^player\.x: [0-9]+ player\.y: [0-9]+$'
 assert_stdout_has '^END COMBAT TURN$'
+
+# list_entries FILE: how many actors the initiative list of the second prompt shows.
+list_entries() {
+  local row count=0
+  for row in $(seq 5 30); do
+    [[ "$(screen_text "$1" 110 "$row" 17)" =~ (Player|Orc|Troll) ]] && count=$((count + 1))
+  done
+  echo "$count"
+}
+
+# player_slot_up: the player's slot shows its movement-point bar.
+player_slot_up() { [ "$(screen_text "$(screenshot slot.png)" 22 74 4)" = "Mov[" ]; }
+
+# now_ms: the clock in milliseconds.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# A close during a monster's slot, with several monsters in view, ends the game with 0 at once:
+# before, it waited for the player's next poll, after every monster's pauses. The bound is the
+# goal's 0.5 s with 0.5 s to spare for a busy machine; the slots still ahead took 1.8 s and more.
+EXIT_BOUND_MS=1000
+start_game
+settle 1
+send_keys Down Return
+settle 0.5
+closed=0
+for turn in $(seq 20); do
+  find_combat
+  send_keys space
+  settle 0.5
+  entries="$(list_entries "$(screenshot turn_list.png)")"
+  e2e_log "turn $turn: $entries actors in the initiative list"
+  slots="$(stdout_count '^monster doing something$')"
+  send_keys space
+  if [ "$entries" -ge 3 ]; then
+    # Wait for a monster's slot to begin; spend the player's points if its slot comes first.
+    for _ in $(seq 300); do
+      [ "$(stdout_count '^monster doing something$')" -gt "$slots" ] && break
+      if player_slot_up; then send_keys Up Down Up Down Up Down Up Down; fi
+      sleep 0.05
+    done
+    [ "$(stdout_count '^monster doing something$')" -gt "$slots" ] || fail "no monster's slot began"
+    start_ms="$(now_ms)"
+    close_window
+    while game_running && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
+    took_ms=$(($(now_ms) - start_ms))
+    wait_exit 0
+    e2e_log "closed in a monster's slot with $((entries - 1)) monsters in the list: exit after $took_ms ms"
+    [ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the game took $took_ms ms to end after the close (bound $EXIT_BOUND_MS ms)"
+    closed=1
+    break
+  fi
+  # Too few monsters in view: a new level from the player's slot, and find combat there.
+  for _ in $(seq 60); do
+    player_slot_up && break
+    sleep 0.5
+  done
+  send_keys r
+  settle 1
+done
+[ "$closed" = 1 ] || fail "no combat turn with several monsters in view on 20 levels"
 pass
