@@ -138,6 +138,9 @@ void flush_console() {
 }
 
 TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) {
+  // libtcod stops at the first key event and leaves SDL's end-of-poll marker queued: the next
+  // poll would end there, before the events behind it, and a held key act every other frame.
+  SDL_FlushEvent(SDL_POLLSENTINEL);
   drop_queued_repeats();
   int ev = TCODSystem::checkForEvent(TCOD_EVENT_ANY, key, mouse);
   // libtcod follows a letter's press with a TEXT press that carries no character.

@@ -125,6 +125,18 @@ TEST_F(Platform, PollDropsRepeatsThatQueueBehindAPress) {
   }
 }
 
+// A poll after one that took a key ended at the marker SDL's poll had left behind it, and a key
+// pushed meanwhile waited a frame more: a held key acted only every other frame.
+TEST_F(Platform, EachPollTakesTheNextKey) {
+  push_key(TCODK_DOWN);
+  EXPECT_EQ(poll_once(), "D");
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    push_key(TCODK_DOWN, true);
+    EXPECT_EQ(poll_once(), "D");
+  }
+}
+
 // A dropped letter left its text event behind, one more empty poll for every repeat.
 TEST_F(Platform, DroppedLetterTakesItsTextEventAlong) {
   push_letter('d');
