@@ -98,5 +98,26 @@ for ending in close term; do
     send_keys r
     settle 1
   done
+
+  # A monster's hit flash ("Hit!" on the map for 250 ms): turns go by, the player standing its
+  # ground, until a monster next to it strikes.
+  to_play
+  flashed=0
+  for _ in $(seq 30); do
+    to_first_prompt
+    start_turn_slots
+    for _ in $(seq 80); do
+      shot="$(screenshot flash.png)"
+      if [ "$(screen_text "$shot" 2 67 4)" = "Hit!" ] || [ "$(screen_text "$shot" 74 2 4)" = "Hit!" ]; then
+        end_and_time "hit flash" "$ending"
+        flashed=1
+        break 2
+      fi
+      if [ "$(screen_text "$shot" 22 74 4)" = "Mov[" ]; then send_keys Up Down Up Down Up Down Up Down; fi
+      first_prompt_up && break
+    done
+  done
+  [ "$flashed" = 1 ] || e2e_log "no hit flash came ($ending)"
+  game_running && { close_window; wait_exit 0; }
 done
 pass

@@ -20,7 +20,7 @@ constexpr size_t CHUNK = PIPE_BUF;
 // A way out gives up on a reader that takes nothing for this long...
 constexpr int STALL_MS = 100;
 // ...and, once a close or quit is requested, on one that takes longer than this in all.
-constexpr auto CLOSE_LINGER = std::chrono::milliseconds(300);
+constexpr auto CLOSE_LINGER = std::chrono::milliseconds(200);
 // While more than the bound is held, the wait for the reader looks for a close this often.
 constexpr int BOUND_WAIT_MS = 20;
 

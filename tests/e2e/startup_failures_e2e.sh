@@ -64,8 +64,12 @@ fi
 mkdir -p "$E2E_WORK/no_display" "$E2E_WORK/runtime"
 chmod 700 "$E2E_WORK/runtime"
 cp "$sheet" "$E2E_WORK/no_display/terminal.png"
-expect_failure no_display "^kyr: cannot start: no display was found.*DISPLAY" \
+expect_failure no_display "^kyr: cannot start: no display was found: the window opened on SDL's offscreen driver.*DISPLAY" \
   -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+
+# No display, and the X driver asked for by name: libtcod cannot open the window at all.
+expect_failure no_display "^kyr: cannot start: no display was found to open the window on;.*DISPLAY" \
+  -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_WORK/runtime" SDL_VIDEODRIVER=x11
 
 # The dummy driver, asked for, is no failure: the game runs until SIGTERM ends it with 0.
 (
