@@ -574,6 +574,21 @@ TEST_F(Combat, ClosingTheWindowInAMonsterSlotEndsTheProgramAtOnce) {
   EXPECT_EXIT(alarm(20); std::_Exit(close_in_monster_slot(ai)), testing::ExitedWithCode(0), "");
 }
 
+// The look for a close during a monster's slot must leave a key typed meanwhile for the
+// player's next poll.
+TEST_F(Combat, KeyTypedInAMonsterSlotReachesThePlayersSlot) {
+  monvector[monster(35, 20)].spd = 40;  // before the player
+  ai.cost = 1;
+  ai.on_call = [this](Object_monster&) {
+    if (ai.calls.size() == 1) push('L');
+  };
+  script({"E", "E"});
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_EQ(ai.calls.size(), static_cast<size_t>(ORC_MOVE_POINTS));
+  EXPECT_EQ(player.x, 29);
+  EXPECT_EQ(player.move_points, PLAYER_MOVE_POINTS - 1);
+}
+
 // Killing the last monster in view: the remaining slots run (the dead one's writes only its
 // trace line), the turn ends, the next turn shows its first prompt and waits, then normal mode.
 TEST_F(Combat, KillingTheLastMonsterEndsCombatAfterTheNextPrompt) {
