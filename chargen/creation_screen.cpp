@@ -2,6 +2,7 @@
 #include "chargen/creation_screen.h"
 
 #include "display/glyphs.h"
+#include "platform/platform.h"
 #include "play/main9.h"
 
 namespace {
@@ -221,8 +222,8 @@ bool creation_pass(Creation_state& s) {
     if (s.key == action && s.menu_pos == 4) return false;
   }
 
-  if (TCODConsole::isWindowClosed()) return false;
-  TCODConsole::flush();
+  if (quit_requested()) return false;
+  flush_console();
   return true;
 }
 

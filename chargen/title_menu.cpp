@@ -55,8 +55,8 @@ bool title_pass(Title_state& state) {
   state.menu_pos = wrap_menu_pos(state.menu_pos, state.key, 3);
   if (state.key == action && (state.menu_pos == 1 || state.menu_pos == 2)) state.running = false;
   if (state.key == action && state.menu_pos == 3) return false;
-  if (TCODConsole::isWindowClosed()) return false;
-  TCODConsole::flush();
+  if (quit_requested()) return false;
+  flush_console();
   return true;
 }
 

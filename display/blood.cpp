@@ -38,19 +38,19 @@ void bloodsplat(Object_monster& monster) {
   const int pos = y * MAP_WIDTH + x;
 
   int drops = rng->getInt(1, 5);
-  std::cout << "splats number(1-5): " << drops << std::endl;
+  std::cout << "splats number(1-5): " << drops << '\n';
   for (int i = 0; i < drops; ++i) {
     int dir = rng->getInt(1, 8);
-    std::cout << "splat dir(1-8): " << dir << std::endl;
+    std::cout << "splat dir(1-8): " << dir << '\n';
     int landing;
     if (dir % 2 == 1) {
       int sdir = rng->getInt(1, 3);
-      std::cout << "splat sdir(1-3): " << sdir << std::endl;
+      std::cout << "splat sdir(1-3): " << sdir << '\n';
       landing = fly_blood_fly_h(dir_dy[dir], dir_dx[dir], pos, sdir);
     } else {
       int xdir = rng->getInt(1, 3);
       int ydir = rng->getInt(1, 3);
-      std::cout << "splat xdir(1-3): " << xdir << " splat ydir(1-3): " << ydir << std::endl;
+      std::cout << "splat xdir(1-3): " << xdir << " splat ydir(1-3): " << ydir << '\n';
       landing = fly_blood_fly_d(dir_dy[dir], dir_dx[dir], pos, ydir, xdir);
     }
     if (landing != BLOOD_OFF_MAP) map_array[landing].blood_level += 2;

@@ -1,18 +1,147 @@
-// The platform layer over libtcod's event calls and the system sleep.
+// The platform layer over libtcod's event calls, SDL's event queue and the system sleep.
 #include "platform/platform.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
+
+#include "platform/trace.h"
 
 std::function<void()> wait_idle_hook;
 std::function<bool(TCOD_keycode_t)> key_held_hook;
 std::function<TCOD_mouse_t()> mouse_hook;
 
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+namespace {
+
+// A pause is cut into slices this long, with a look for a close or quit between them.
+constexpr int PAUSE_SLICE_MS = 10;
+
+bool is_close(const SDL_Event& e) {
+  return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
+}
+
+bool close_event_queued() {
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+  SDL_Event events[32];
+  int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  return std::any_of(events, events + std::max(n, 0), is_close);
+}
+
+// Set when SDL reports the window exposed, resized or restored: its picture may be lost.
+bool repaint_due = false;
+
+int SDLCALL note_repaint(void*, SDL_Event* e) {
+  if (e->type != SDL_WINDOWEVENT) return 0;
+  switch (e->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      repaint_due = true;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// The watch sees every event as it enters SDL's queue, whoever takes it off later.
+void watch_for_repaints() {
+  static bool watching = false;
+  if (watching) return;
+  SDL_AddEventWatch(note_repaint, nullptr);
+  watching = true;
+}
+
+// Drops every auto-repeated key press that has an earlier press still waiting ahead of it in
+// SDL's queue, and the text event that follows a dropped letter. The queue is rebuilt only when
+// there is something to drop; every other event keeps its place.
+void drop_queued_repeats() {
+  SDL_PumpEvents();
+  const int keys = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+  if (keys < 2) return;
+  std::vector<SDL_Event> events(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT));
+  const int n = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, SDL_FIRSTEVENT,
+                               SDL_LASTEVENT);
+  events.resize(std::max(n, 0));
+  std::vector<SDL_Event> kept;
+  bool press_waiting = false;
+  bool drop_text = false;
+  for (const SDL_Event& e : events) {
+    if (e.type == SDL_KEYDOWN) {
+      drop_text = e.key.repeat && press_waiting;
+      press_waiting = true;
+      if (drop_text) continue;
+    } else if (e.type == SDL_TEXTINPUT && drop_text) {
+      drop_text = false;
+      continue;
+    }
+    kept.push_back(e);
+  }
+  if (kept.size() == events.size()) return;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
+}
+
+}  // namespace
+
+std::string display_problem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string remedy = "; run the game in a desktop session, where DISPLAY names the X display";
+  if (!TCOD_sys_get_sdl_window() || !driver) return "no display was found to open the window on" + remedy;
+  // SDL falls back to drivers that show nothing when it finds no display; the tests ask for one.
+  for (const char* hidden : {"offscreen", "dummy", "evdev"}) {
+    if (SDL_strcasecmp(driver, hidden) != 0) continue;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string names = asked ? asked : "";
+    for (size_t start = 0; start <= names.size();) {
+      size_t end = std::min(names.find(',', start), names.size());
+      if (SDL_strcasecmp(names.substr(start, end - start).c_str(), driver) == 0) return "";
+      start = end + 1;
+    }
+    return std::string("no display was found: the window opened on SDL's ") + driver +
+           " driver, which shows nothing" + remedy;
+  }
+  return "";
+}
+
+bool quit_requested() {
+  if (TCODConsole::isWindowClosed()) return true;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  // Pumping brings the window's close and a SIGTERM (which SDL turns into a quit) into the queue.
+  SDL_PumpEvents();
+  return close_event_queued();
+}
+
+void end_if_quit_requested() {
+  if (quit_requested()) throw Window_closed{};
+}
+
+void sleep_ms(int ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    end_if_quit_requested();
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(end - now, std::chrono::milliseconds(PAUSE_SLICE_MS)));
+  }
+}
+
+void flush_console() {
+  write_trace();
+  TCODConsole::flush();
+}
 
 TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) {
+  // libtcod stops at the first key event and leaves SDL's end-of-poll marker queued: the next
+  // poll would end there, before the events behind it, and a held key act every other frame.
+  SDL_FlushEvent(SDL_POLLSENTINEL);
+  drop_queued_repeats();
   int ev = TCODSystem::checkForEvent(TCOD_EVENT_ANY, key, mouse);
   // libtcod follows a letter's press with a TEXT press that carries no character.
   if ((ev & TCOD_EVENT_KEY_PRESS) && key->vk == TCODK_TEXT) {
@@ -25,6 +154,8 @@ TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) {
 TCOD_key_t wait_for_keypress(bool flush) {
   TCOD_key_t key{};
   TCOD_mouse_t mouse{};
+  write_trace();
+  watch_for_repaints();
   if (flush) {
     while (TCODSystem::checkForEvent(TCOD_EVENT_ANY, &key, &mouse) != TCOD_EVENT_NONE) {
     }
@@ -32,13 +163,20 @@ TCOD_key_t wait_for_keypress(bool flush) {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   }
+  // The caller has just shown the frame this wait is for.
+  repaint_due = false;
   // libtcod's own wait ignores a closed window; this one ends the program instead.
   for (;;) {
-    if (TCODConsole::isWindowClosed()) throw Window_closed{};
+    end_if_quit_requested();
     if (wait_idle_hook) wait_idle_hook();
     key = TCOD_key_t{};
     if (poll_event(&key, &mouse) & TCOD_EVENT_KEY_PRESS) return key;
-    if (TCODConsole::isWindowClosed()) throw Window_closed{};
+    end_if_quit_requested();
+    if (repaint_due) {
+      repaint_due = false;
+      flush_console();
+    }
+    write_trace();
     sleep_ms(10);
   }
 }

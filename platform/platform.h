@@ -1,23 +1,41 @@
-// The platform layer: millisecond sleep, keyboard and mouse input, and the waits that
-// end the program when the window is closed. Nothing else in the game calls SDL.
+// The platform layer: millisecond sleep, keyboard and mouse input, the flush of the console and
+// the waits and pauses that end the program when the window is closed. Nothing else in the game
+// calls SDL.
 #pragma once
 
-#include <libtcod.hpp>
-
 #include <functional>
+#include <libtcod.hpp>
+#include <string>
 
-// Thrown by a blocking wait when the window was closed or a quit was requested;
+// Thrown by a wait or a pause when the window was closed or a quit was requested (SIGTERM);
 // main() catches it and returns 0, as a close in the main loop does.
 struct Window_closed {};
 
-// Sleeps for ms milliseconds.
+// After the root console was opened: empty when its window is on a display (or on the driver
+// that SDL_VIDEODRIVER asks for), else what is wrong and what to do, for the player.
+std::string display_problem();
+
+// Whether the window was closed or a quit requested. Looks at SDL's queue without taking
+// anything off it, so a key typed meanwhile still reaches the next poll.
+bool quit_requested();
+
+// Throws Window_closed when quit_requested().
+void end_if_quit_requested();
+
+// Sleeps for ms milliseconds; throws Window_closed as soon as a close or quit is requested.
 void sleep_ms(int ms);
 
+// TCODConsole::flush (paced at the frame rate), after writing out the trace gathered so far.
+void flush_console();
+
 // One non-blocking poll (TCODSystem::checkForEvent). The TEXT event that libtcod sends
-// after a letter or Space is dropped, so one key press is one event.
+// after a letter or Space is dropped, so one key press is one event. An auto-repeated press
+// that has an earlier press still waiting ahead of it is dropped (with a letter's text event):
+// a held key acts at most once per poll and stops at most one poll after its release.
 TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse);
 
 // Blocks until a key press and returns it; flush drops the presses pending at the call.
+// Shows the last frame again when the window is exposed, resized or restored meanwhile.
 // Throws Window_closed when the window is closed meanwhile.
 TCOD_key_t wait_for_keypress(bool flush);
 

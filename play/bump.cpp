@@ -22,13 +22,13 @@ static void player_hit_flash(Object_monster& monster) {
   } else {
     TCODConsole::blit(con, off_xx, off_yy, MAP_WIDTH, MAP_HEIGHT, TCODConsole::root, 0, 0, 1.0f, 1.0f);
   }
-  TCODConsole::flush();
+  flush_console();
   sleep_ms(250);
   if (bigg == VIEW_ASCII) monster.glyph = glyph;
   con->clear();
   fov_recompute = true;
   render_all();
-  TCODConsole::flush();
+  flush_console();
 }
 
 static void kill_monster(Object_monster& monster) {
@@ -51,7 +51,7 @@ static void kill_monster(Object_monster& monster) {
   player.move(0, 0);
   fov_recompute = true;
   render_all();
-  TCODConsole::flush();
+  flush_console();
 }
 
 static void hit_monster(Object_monster& monster) {
@@ -69,7 +69,7 @@ static void hit_monster(Object_monster& monster) {
 
   // The box lands on con, clear of the player; the next redraw of con replaces it.
   blit_mesg_box(player);
-  std::cout << "monster target hp: " << monster.fighter.hp << std::endl;
+  std::cout << "monster target hp: " << monster.fighter.hp << '\n';
 }
 
 void player_move_attack(int dx, int dy) {
@@ -97,7 +97,7 @@ void player_move_attack(int dx, int dy) {
   }
   m_x = 0;
   m_y = 0;
-  std::cout << "The " << target->name << " laughs of your attack!" << std::endl;
+  std::cout << "The " << target->name << " laughs of your attack!" << '\n';
 }
 
 void player_death() {

@@ -28,12 +28,6 @@ constexpr char C3 = TCOD_COLCTRL_3;
 constexpr char C4 = TCOD_COLCTRL_4;
 constexpr char STOP = TCOD_COLCTRL_STOP;
 
-// The blocking waits end the program when the window is closed; so does the player's slot,
-// which polls until its points are spent.
-void end_if_window_closed() {
-  if (TCODConsole::isWindowClosed()) throw Window_closed{};
-}
-
 bool in_view(const Object_monster& m) { return fov_map->isInFov(m.x, m.y); }
 
 // A monster in view joins the fight: it hunts the player and stays alerted.
@@ -75,7 +69,7 @@ void first_prompt() {
   root->print(64, 86, "%cNEW COMBAT TURN, Press any key%c", C1, STOP);
   fov_recompute = true;
   render_all();
-  TCODConsole::flush();
+  flush_console();
   wait_for_keypress(true);
 }
 
@@ -134,7 +128,7 @@ void second_prompt() {
   fov_recompute = true;
   render_all();
   TCODConsole::blit(r_panel, 0, 0, 0, 0, root, 110, 0, 1.0f, 1.0f);
-  TCODConsole::flush();
+  flush_console();
   wait_for_keypress(true);
 }
 
@@ -190,7 +184,7 @@ void redraw_player_slot(int n, int player_pos) {
   I_am_moused();
   if (!msg_log_list.empty()) Message_Log();
   TCODConsole::blit(panel, 0, 0, 0, 0, root, 0, 72, 1.0f, 1.0f);
-  TCODConsole::flush();
+  flush_console();
 }
 
 enum class Slot_end { done, restart, quit };
@@ -202,8 +196,10 @@ Slot_end player_slot(int n, int player_pos) {
   render_all();
   while (player.move_points > 0) {
     int r = handle_combat(player);
-    end_if_window_closed();
+    end_if_quit_requested();
     if (r == end_combat) {
+      // The slot ends here: the next turn starts with full points, as after a spent slot.
+      player.move_points = PLAYER_MOVE_POINTS;
       sleep_ms(100);
       return Slot_end::restart;
     }
@@ -226,16 +222,16 @@ void draw_monster_banner() {
 }
 
 Slot_end monster_slot(int n, int player_pos, int pos) {
-  std::cout << "Monster position: " << pos << std::endl;
+  std::cout << "Monster position: " << pos << '\n';
   Object_monster* m = monster_at_position(pos);
   if (!m || !m->alive) return Slot_end::done;
   TCODConsole::root->clear();
   fov_recompute = true;
   render_all();
   draw_initiative_list(TCODConsole::root, 127, n, player_pos, pos);
-  TCODConsole::flush();
+  flush_console();
   const bool seen = in_view(*m);
-  std::cout << "monster doing something" << std::endl;
+  std::cout << "monster doing something" << '\n';
   for (int call = 1; m->move_points > 0; ++call) {
     std::cout << "monster move: " << m->move_points;
     bool attacked = m->ai->take_turn(*m, player, m->target_x, m->target_y, seen);
@@ -252,9 +248,8 @@ Slot_end monster_slot(int n, int player_pos, int pos) {
     }
     render_all();
     draw_monster_banner();
-    TCODConsole::flush();
+    flush_console();
     sleep_ms(100);
-    end_if_window_closed();
   }
   m->move_points = (m->color == orc) ? ORC_MOVE_POINTS : TROLL_MOVE_POINTS;
   return Slot_end::done;
@@ -299,7 +294,8 @@ Combat_outcome combat_loop() {
       if (end == Slot_end::quit) return Combat_outcome::end_program;
     }
 
-    std::cout << "END COMBAT TURN" << std::endl << std::endl;
+    std::cout << "END COMBAT TURN"
+              << "\n\n";
     msg_log record;
     record.format("%cTURN END%c", C1, STOP);
     record.color1 = TCODColor::magenta;

@@ -104,16 +104,16 @@ int handle_combat(Object_player& player) {
     arrow_step(player, *d);
   }
   // The position before the combat slot applies the recorded step.
-  std::cout << "player.x: " << player.x << " player.y: " << player.y << std::endl;
+  std::cout << "player.x: " << player.x << " player.y: " << player.y << '\n';
   return took_turn;
 }
 
 void regenerate_and_revive() {
   m_x = 0;
   m_y = 0;
-  std::cout << " Monster array: " << monvector.size() << std::endl;
+  std::cout << " Monster array: " << monvector.size() << '\n';
   monvector.clear();
-  std::cout << " Monster array: " << monvector.size() << std::endl;
+  std::cout << " Monster array: " << monvector.size() << '\n';
   make_map(player);
   player.blood_carried = 0;
   fill_fov_map(fov_map);
@@ -126,7 +126,7 @@ void regenerate_and_revive() {
   set_black();
   alreadydead = 0;
   render_all();
-  TCODConsole::flush();
+  flush_console();
 }
 
 void dig_prompt() {
@@ -141,7 +141,7 @@ void dig_prompt() {
   player.draw(false);
   blit_mesg_box(player);
   TCODConsole::blit(con, 0, 0, win_x, win_y, TCODConsole::root, 0, 0, 1.0f, 1.0f);
-  TCODConsole::flush();
+  flush_console();
 
   // A key press with no arrow held waits again; closing the window throws Window_closed,
   // which ends the program.
@@ -156,7 +156,7 @@ void dig_prompt() {
     }
   }
 
-  std::cout << chosen->dig_line << std::endl;
+  std::cout << chosen->dig_line << '\n';
   if (Tile* tile = tile_ptr(player.x + chosen->dx, player.y + chosen->dy)) {
     tile->blocked = false;
     tile->block_sight = false;

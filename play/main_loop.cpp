@@ -5,6 +5,7 @@
 
 #include "display/mouse_look.h"
 #include "display/renderer.h"
+#include "platform/platform.h"
 #include "play/bump.h"
 #include "play/combat.h"
 #include "play/commands.h"
@@ -140,7 +141,7 @@ bool main_loop_pass(bool show_frame) {
     render_all();
     draw_status_lines();
     I_am_moused2();
-    if (show_frame) TCODConsole::flush();
+    if (show_frame) flush_console();
     for (Object_player* p : myvector) p->clear();
 
     if (monster_in_view()) {
@@ -174,7 +175,7 @@ bool main_loop_pass(bool show_frame) {
 }
 
 void run_main_loop() {
-  while (!TCODConsole::isWindowClosed()) {
+  while (!quit_requested()) {
     if (!main_loop_pass()) return;
   }
 }

@@ -1,18 +1,71 @@
 // Start-up and the run of the program from the title menu to the end of play.
 #include "play/startup.h"
 
+#include <cerrno>
 #include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 
 #include "chargen/creation_screen.h"
 #include "chargen/title_menu.h"
 #include "display/glyphs.h"
 #include "platform/platform.h"
+#include "platform/trace.h"
 #include "play/main9.h"
 #include "play/main_loop.h"
 #include "world/level_generator.h"
 
+namespace {
+
+constexpr const char* FONT_SHEET = "terminal.png";
+constexpr int SHEET_WIDTH = 16 * 8;
+constexpr int SHEET_HEIGHT = 256 * 8;
+
+const char* const FONT_REMEDY = "; `bash scripts/play.sh` builds it and starts the game in the build folder";
+
+std::string cannot_start(const std::string& what) { return "kyr: cannot start: " + what; }
+
+}  // namespace
+
+std::string font_sheet_problem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  const std::string sheet = "the font sheet " + path;
+  if (!fs::exists(status))
+    return cannot_start(sheet + " is missing from " + fs::current_path(error).string() + FONT_REMEDY);
+  if (!fs::is_regular_file(status)) return cannot_start(sheet + " is not a file" + FONT_REMEDY);
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    const std::string reason = errno != 0 ? std::strerror(errno) : "it cannot be opened";
+    return cannot_start(sheet + " cannot be read (" + reason + ")" + FONT_REMEDY);
+  }
+  char signature[8] = {};
+  file.read(signature, sizeof signature);
+  if (file.gcount() == 0) return cannot_start(sheet + " is empty" + FONT_REMEDY);
+  if (file.gcount() < 8 || std::memcmp(signature, "\x89PNG\r\n\x1a\n", sizeof signature) != 0)
+    return cannot_start(sheet + " is not a PNG image" + FONT_REMEDY);
+  TCOD_Image* image = TCOD_image_load(path.c_str());
+  if (!image) return cannot_start(sheet + " is truncated or damaged" + FONT_REMEDY);
+  int width = 0;
+  int height = 0;
+  TCOD_image_get_size(image, &width, &height);
+  TCOD_image_delete(image);
+  if (width != SHEET_WIDTH || height != SHEET_HEIGHT) {
+    return cannot_start(sheet + " is " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels, not the " + std::to_string(SHEET_WIDTH) + " x " +
+                        std::to_string(SHEET_HEIGHT) + " sheet the game needs" + FONT_REMEDY);
+  }
+  return "";
+}
+
 void start_up() {
-  TCODConsole::setCustomFont("terminal.png", TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
+  std::string problem = font_sheet_problem(FONT_SHEET);
+  if (!problem.empty()) throw Start_up_failed{problem};
+  TCODConsole::setCustomFont(FONT_SHEET, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
   TCODSystem::setFps(LIMIT_FPS);
   myvector.push_back(&player);
   make_map(player);
@@ -21,7 +74,13 @@ void start_up() {
   player.bg_color = color_dark_ground;
   std::strcpy(player.name, "Playername");
   fov_recompute = true;
-  TCODConsole::initRoot(win_x, win_y, "Kyr", false, TCOD_RENDERER_SDL);
+  try {
+    TCODConsole::initRoot(win_x, win_y, "Kyr", false, TCOD_RENDERER_SDL);
+  } catch (const std::exception&) {
+    // libtcod found no video driver at all: display_problem says so.
+  }
+  problem = display_problem();
+  if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   game_state = playing;
   player.move_points = PLAYER_MOVE_POINTS;
   player.spd = 6;
@@ -29,14 +88,19 @@ void start_up() {
 }
 
 int kyr_main() {
+  start_trace();
+  int status = 0;
   try {
     start_up();
     Title_choice choice = title_loop();
-    if (choice == Title_choice::end_program) return 0;
-    if (choice == Title_choice::generate && !creation_loop()) return 0;
-    run_main_loop();
+    if (choice == Title_choice::generate && creation_loop()) run_main_loop();
+    if (choice == Title_choice::skip) run_main_loop();
   } catch (const Window_closed&) {
-    // A close during a blocking wait ends the program like a close in the main loop.
+    // A close during a wait or a pause ends the program like a close in the main loop.
+  } catch (const Start_up_failed& failure) {
+    std::cerr << failure.message << '\n';
+    status = 1;
   }
-  return 0;
+  finish_trace();
+  return status;
 }

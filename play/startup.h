@@ -1,8 +1,22 @@
 // Start-up of the program and the hand-over to the menus and the main loop.
 #pragma once
 
-// main's start-up steps: font, frame rate, first level, window, glyph bindings.
+#include <string>
+
+// Thrown by start_up when the game cannot start; message is the one line for standard error:
+// what is wrong and what to do.
+struct Start_up_failed {
+  std::string message;
+};
+
+// What is wrong with the font sheet at path, as a line for the player; empty when it opens as
+// the 128 x 2048 PNG sheet the game needs.
+std::string font_sheet_problem(const std::string& path);
+
+// main's start-up steps: font, frame rate, first level, window, glyph bindings. Throws
+// Start_up_failed when the font sheet is unusable or the window did not open on a display.
 void start_up();
 
-// The whole program after static initialisation; returns main's exit code (always 0).
+// The whole program after static initialisation; returns main's exit code: 1 when start-up
+// failed, else 0.
 int kyr_main();

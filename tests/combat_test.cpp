@@ -76,9 +76,7 @@ class Combat : public Game_fixture {
     compute_fov();
   }
 
-  void compute_fov() {
-    compute_player_view();
-  }
+  void compute_fov() { compute_player_view(); }
 
   int monster(int x, int y, bool troll_kind = false, bool scripted = true) {
     int i = add_monster(x, y, troll_kind);
@@ -539,6 +537,56 @@ TEST_F(Combat, EndCombatKeysRestartThePass) {
     EXPECT_EQ(waits, 4);
     EXPECT_EQ(msg_log_list.size(), 4u);  // two more rolls
   }
+}
+
+// 'x' left the player's points where the slot's steps had brought them, so the next turn's slot
+// began short of the full points every combat turn starts with.
+TEST_F(Combat, EndingTheSlotEarlyGivesTheNextTurnFullPoints) {
+  monster(35, 20);
+  monvector[0].spd = -40;
+  script({"E", "ELLLx", "E", "Evq"});
+  EXPECT_EQ(run(), Combat_outcome::restart_pass);
+  EXPECT_EQ(player.move_points, PLAYER_MOVE_POINTS);
+  EXPECT_EQ(player.x, 27);
+  EXPECT_EQ(run(), Combat_outcome::end_program);
+  EXPECT_EQ(row_text(TCODConsole::root, 22, 74, 8), "Mov[8/8]");
+}
+
+// A close during a monster's slot went unseen until the player's next poll: every monster ahead
+// of the player spent all its points first, with a pause after each call.
+int close_in_monster_slot(Scripted_ai& ai) {
+  ai.cost = 1;
+  ai.on_call = [&ai](Object_monster&) {
+    if (ai.calls.size() == 2) push_quit();
+  };
+  try {
+    combat_loop();
+  } catch (const Window_closed&) {
+    return ai.calls.size() == 2 ? 0 : 2;
+  }
+  return 1;
+}
+
+TEST_F(Combat, ClosingTheWindowInAMonsterSlotEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int i : {monster(35, 20), monster(33, 22, true), monster(36, 21)}) monvector[i].spd = 40;
+  script({"E", "E"});
+  EXPECT_EXIT(alarm(20); std::_Exit(close_in_monster_slot(ai)), testing::ExitedWithCode(0), "");
+}
+
+// The look for a close during a monster's slot must leave a key typed meanwhile for the
+// player's next poll.
+TEST_F(Combat, KeyTypedInAMonsterSlotReachesThePlayersSlot) {
+  monvector[monster(35, 20)].spd = 40;  // before the player
+  ai.cost = 1;
+  ai.on_call = [this](Object_monster&) {
+    if (ai.calls.size() == 1) push('L');
+  };
+  script({"E", "E"});
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_EQ(ai.calls.size(), static_cast<size_t>(ORC_MOVE_POINTS));
+  EXPECT_EQ(player.x, 29);
+  EXPECT_EQ(player.move_points, PLAYER_MOVE_POINTS - 1);
 }
 
 // Killing the last monster in view: the remaining slots run (the dead one's writes only its

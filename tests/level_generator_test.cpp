@@ -2,10 +2,13 @@
 // the trace lines and the loading screen.
 #include "world/level_generator.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
 
 #include "display/glyphs.h"
+#include "platform/platform.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 
@@ -338,6 +341,17 @@ TEST_F(Level_generator, LoadingScreenFromTheSecondLevelOn) {
   EXPECT_EQ(row_codes(load, 63, 44, 3), (std::vector<int>{' ', ' ', ' '}));
   EXPECT_EQ(row_codes(load, 63, 45, 3), (std::vector<int>{GLYPH_VLINE, GLYPH_SPINNER_CORE, ' '}));
   EXPECT_EQ(row_codes(load, 63, 46, 3), (std::vector<int>{GLYPH_CORNER_SW, ' ', ' '}));
+}
+
+// A close during a regeneration waited for the whole loading screen, one frame-paced flush after
+// another; the program ends at the first frame now.
+TEST_F(Level_generator, CloseDuringTheLoadingScreenEndsTheProgram) {
+  init = 1;
+  push_quit();
+  Stdout_capture out;
+  EXPECT_THROW(make_map(player), Window_closed);
+  SDL_FlushEvent(SDL_QUIT);  // never seen by libtcod: the window stays open for the next tests
+  EXPECT_EQ(out.lines(), std::vector<std::string>{});
 }
 
 TEST_F(Level_generator, SpinnerFrames) {

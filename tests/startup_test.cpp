@@ -1,4 +1,13 @@
-// The global objects as static initialisation builds them.
+// The global objects as static initialisation builds them, and the start-up check of the font sheet.
+#include "play/startup.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 
@@ -56,4 +65,49 @@ TEST(Globals, TuningValues) {
   EXPECT_EQ(TORCH_RADIUS, 10);
   EXPECT_EQ(MON_RADIUS, 8);
   EXPECT_EQ(BAR_WIDTH, 20);
+}
+
+// A font sheet the game cannot use started it with every glyph garbled and no word said, or
+// aborted it; start-up names what is wrong with it instead.
+TEST(Start_up, FontSheetProblems) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kyr_font_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::ifstream good_file(KYR_FONT_PATH, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(good_file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 100u);
+  auto make = [&folder](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return (folder / name).string();
+  };
+  TCODImage small(64, 64);
+  small.save((folder / "small.png").c_str());
+  fs::create_directories(folder / "folder.png");
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* says;  // "" for a sheet the game can use
+  };
+  const Case cases[] = {
+      {"the game's sheet", KYR_FONT_PATH, ""},
+      {"missing", (folder / "none.png").string(), " is missing from "},
+      {"empty", make("empty.png", ""), " is empty"},
+      {"not a PNG", make("text.png", "terminal font\n"), " is not a PNG image"},
+      {"truncated", make("half.png", good.substr(0, good.size() / 2)), " is truncated or damaged"},
+      {"wrong size", (folder / "small.png").string(), " is 64 x 64 pixels, not the 128 x 2048 sheet"},
+      {"a folder", (folder / "folder.png").string(), " is not a file"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string problem = font_sheet_problem(k.path);
+    if (*k.says == '\0') {
+      EXPECT_EQ(problem, "");
+      continue;
+    }
+    EXPECT_EQ(problem.rfind("kyr: cannot start: the font sheet " + k.path, 0), 0u) << problem;
+    EXPECT_NE(problem.find(k.says), std::string::npos) << problem;
+    EXPECT_NE(problem.find("`bash scripts/play.sh` builds it"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos);
+  }
+  fs::remove_all(folder);
 }

@@ -25,12 +25,6 @@ void push_click() {
   SDL_PushEvent(&ev);
 }
 
-void push_quit() {
-  SDL_Event ev{};
-  ev.type = SDL_QUIT;
-  SDL_PushEvent(&ev);
-}
-
 // Runs title passes until the queued events are read: a poll right after one that read a
 // key can come back empty while the next key is already queued.
 bool passes_until_read(Title_state& state) {
@@ -172,6 +166,17 @@ TEST_F(Title_test, ConfirmClearsRunningQuitReturnsAtOnce) {
   quitting.menu_pos = 3;
   push_key(TCODK_SPACE);
   EXPECT_FALSE(passes_until_read(quitting));
+}
+
+// A close behind a held key's queued presses was seen only after the menu had acted on all of
+// them, one per frame.
+TEST_F(Title_test, CloseBehindQueuedKeysEndsTheMenuAtOnce) {
+  for (int i = 0; i < 6; ++i) push_key(TCODK_DOWN);
+  push_quit();
+  Title_state state;
+  EXPECT_FALSE(title_pass(state));
+  SDL_FlushEvent(SDL_QUIT);  // never seen by libtcod: the window stays open for the next tests
+  EXPECT_EQ(state.menu_pos, 2);
 }
 
 // A title loop that never notices the closed window and keeps the program alive.

@@ -9,7 +9,7 @@
 static void clamp_to_edge(int& value, bool past_edge, int edge) {
   if (!past_edge) return;
   value = edge;
-  std::cout << "No, I'm not stepping into the void." << std::endl;
+  std::cout << "No, I'm not stepping into the void." << '\n';
 }
 
 void Object_player::move(int dx, int dy) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/glyphs.h"
+#include "platform/platform.h"
 #include "play/main9.h"
 
 Rect::Rect(int x, int y, int w, int h)
@@ -15,7 +16,7 @@ Rect::Rect(int x, int y, int w, int h)
 
 bool Rect::intersect(Rect& other) {
   std::cout << " " << x1 << " " << other.x2 << " " << x2 << " " << other.x1 << " " << y1 << " " << other.y2
-            << " " << y2 << " " << other.y1 << std::endl;
+            << " " << y2 << " " << other.y1 << '\n';
   return x1 <= other.x2 && x2 >= other.x1 && y1 <= other.y2 && y2 >= other.y1;
 }
 
@@ -33,8 +34,8 @@ void create_v_tunnel(int y1, int y2, int x) {
 }
 
 Object_monster spawn_monster(int x, int y, bool troll_kind) {
-  Object_monster m(x, y, troll_kind ? 'T' : 'o', troll_kind ? troll : orc, TCODColor::black, troll_kind ? 5 : 4,
-                   troll_kind ? Fighter(12, 1, 4, 4) : Fighter(10, 0, 3, 2));
+  Object_monster m(x, y, troll_kind ? 'T' : 'o', troll_kind ? troll : orc, TCODColor::black,
+                   troll_kind ? 5 : 4, troll_kind ? Fighter(12, 1, 4, 4) : Fighter(10, 0, 3, 2));
   std::strcpy(m.name, troll_kind ? "Troll" : "Orc");
   m.blocks = true;
   m.ai = &orc_ai;
@@ -56,7 +57,7 @@ void place_objects(Rect room) {
     int kind = rng->getInt(0, 100);
     monvector.push_back(spawn_monster(x, y, kind >= 80));
   }
-  std::cout << " Monster array: " << monvector.size() << std::endl;
+  std::cout << " Monster array: " << monvector.size() << '\n';
 }
 
 void draw_loading_screen(int k) {
@@ -83,7 +84,9 @@ void draw_loading_screen(int k) {
   }
   load->print(64, 42, "Generating new level");
   TCODConsole::blit(load, 0, 0, 0, 0, TCODConsole::root, 0, 0, 1.0f, 1.0f);
-  TCODConsole::flush();
+  flush_console();
+  // Each frame waits for the frame rate: a close must not wait for the whole level.
+  end_if_quit_requested();
 }
 
 void make_map(Object_player& player) {
@@ -100,14 +103,14 @@ void make_map(Object_player& player) {
       draw_loading_screen(frame);
       frame = (frame == 7) ? 0 : frame + 1;
     }
-    std::cout << "num_rooms: " << num_rooms << std::endl;
-    std::cout << "Rooms array: " << rooms.size() << std::endl;
+    std::cout << "num_rooms: " << num_rooms << '\n';
+    std::cout << "Rooms array: " << rooms.size() << '\n';
     int w = rng->getInt(ROOM_MIN_SIZE, ROOM_MAX_SIZE);
     int h = rng->getInt(ROOM_MIN_SIZE, ROOM_MAX_SIZE);
     int x = rng->getInt(0, MAP_WIDTH - 1 - w);
     int y = rng->getInt(0, MAP_HEIGHT - 1 - h);
     Rect new_room(x, y, w, h);
-    std::cout << "new room x y w h: " << x << " " << y << " " << w << " " << h << std::endl;
+    std::cout << "new room x y w h: " << x << " " << y << " " << w << " " << h << '\n';
 
     bool failed = false;
     for (Rect& other : rooms) {

@@ -14,8 +14,7 @@ void Fighter::attack(Object_player& player, Object_monster& monster, bool monste
 
   int damage = attacker.power - defender.defense;
   if (damage > 0) {
-    std::cout << attacker_name << " attacks " << defender_name << " for " << damage << " hit points."
-              << std::endl;
+    std::cout << attacker_name << " attacks " << defender_name << " for " << damage << " hit points." << '\n';
     defender.take_damage(damage);
     if (monster_attacks) {
       msg_log record;
@@ -26,7 +25,7 @@ void Fighter::attack(Object_player& player, Object_monster& monster, bool monste
       msg_log_list.push_back(record);
     }
   } else {
-    std::cout << attacker_name << " attacks " << defender_name << " but it has no effect!" << std::endl;
+    std::cout << attacker_name << " attacks " << defender_name << " but it has no effect!" << '\n';
   }
 }
 
@@ -41,7 +40,7 @@ BasicMonster::BasicMonster() {}
 
 bool BasicMonster::take_turn(Object_monster& monster, Object_player& player, int target_x, int target_y,
                              bool in_fov) {
-  std::cout << "The " << monster.name << " is active! " << std::endl;
+  std::cout << "The " << monster.name << " is active! " << '\n';
   float distance = monster.distance_to(target_x, target_y);
 
   // Far from the target, or hunting a target out of the player's sight: one step closer.
@@ -49,7 +48,7 @@ bool BasicMonster::take_turn(Object_monster& monster, Object_player& player, int
     if (monster.move_points <= 0) return false;
     monster.move_towards(target_x, target_y);
     monster.move_points -= 1;
-    std::cout << "The " << monster.name << " is moving." << std::endl;
+    std::cout << "The " << monster.name << " is moving." << '\n';
     return false;
   }
   if (!in_fov) return false;
@@ -60,7 +59,7 @@ bool BasicMonster::take_turn(Object_monster& monster, Object_player& player, int
   }
   monster_hit_flash(monster, player);
   monster.fighter.attack(player, monster, true);
-  TCODConsole::flush();
+  flush_console();
   monster.move_points -= 4;
   return true;
 }
@@ -93,7 +92,7 @@ void monster_hit_flash(Object_monster& monster, Object_player& player) {
   } else if (bigg2 == 0) {
     TCODConsole::blit(con, 0, 0, MAP_WIDTH, MAP_HEIGHT, TCODConsole::root, 0, 0, 1.0f, 1.0f);
   }
-  TCODConsole::flush();
+  flush_console();
   sleep_ms(250);
 
   player.glyph = '@';

@@ -27,7 +27,7 @@ bool is_blocked(int x, int y) {
   if (map_array[y * MAP_WIDTH + x].blocked) return true;
   for (const Object_monster& m : monvector) {
     if (m.blocks && m.x == x && m.y == y) {
-      std::cout << "Monster in the way." << std::endl;
+      std::cout << "Monster in the way." << '\n';
       return true;
     }
   }

@@ -2,89 +2,12 @@
 # Combat turns in the real game: a monster in view brings up the first prompt, then the second
 # with the initiative list; the player's slot shows the list, the bars and the log, the mouse on
 # the view-mode widget shows each overlay and a click switches to the tile view; real arrow keys
-# spend the player's points and the turn ends; closing the window at a prompt ends the game with 0.
+# spend the player's points and the turn ends; closing the window at a prompt ends the game with 0,
+# and so does closing it during a monster's slot with several monsters in view, at once.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
-
-# cell_has_colour FILE COLUMN ROW R,G,B: some pixel of the 8 x 8 cell has exactly that colour.
-cell_has_colour() {
-  local hex r g b
-  IFS=, read -r r g b <<<"$4"
-  hex="$(printf '#%02X%02X%02X' "$r" "$g" "$b")"
-  convert "$1" -crop "8x8+$(($2 * 8))+$(($3 * 8))" +repage txt:- | grep -q " $hex "
-}
-
-# The first prompt of a combat turn is on the screen: its black-on-white line on row 86.
-first_prompt_up() { cell_has_colour "$(screenshot look.png)" 64 86 255,255,255; }
-
-# A key, then whether it brought up the first prompt (a combat turn starts in the pass after it).
-key_then_prompt() {
-  send_keys "$1"
-  sleep 0.1
-  first_prompt_up
-}
-
-# From the generator's trace of the newest level, "px py qx qy": the centre of the player's room
-# (the first made) and of the nearest room that got monsters (the monster count grew after it).
-nearest_monster_room() {
-  awk '
-    function centre(a, b) { return int((a + a + b) / 2) }
-    /^num_rooms: 0$/ { level = 1; have_player = 0; monsters = 0; best = -1 }
-    level && /^new room x y w h: / {
-      rx = centre($7, $9); ry = centre($8, $10)
-      if (!have_player) { px = rx; py = ry; have_player = 1 }
-    }
-    level && /^ Monster array: / {
-      if ($3 > monsters) {
-        d = (rx > px ? rx - px : px - rx) + (ry > py ? ry - py : py - ry)
-        if (best < 0 || d < best) { best = d; qx = rx; qy = ry }
-      }
-      monsters = $3
-    }
-    END { if (best >= 0) print px, py, qx, qy }' "$E2E_WORK/stdout.txt"
-}
-
-# Digs the wall (if any) one cell towards DIR, holding the arrow while the dig prompt tests it,
-# then steps there; fails on neither. Returns 0 when a combat turn's first prompt came up.
-dig_and_step() {
-  send_keys p
-  sleep 0.1  # the dig prompt drops the keys that come before it waits
-  xdotool keydown "$1"
-  sleep 0.12
-  xdotool keyup "$1"
-  sleep 0.1
-  first_prompt_up && return 0
-  key_then_prompt "$1"
-}
-
-# Walks (digging as it goes) COUNT cells towards DIR; returns 0 as soon as combat begins.
-walk() {
-  local _
-  for _ in $(seq "$2"); do dig_and_step "$1" && return 0; done
-  return 1
-}
-
-# Brings up the first prompt of a combat turn: regenerates the level until a room with monsters
-# lies near the player's, then digs a straight path there.
-find_combat() {
-  local _ px py qx qy dx dy
-  for _ in $(seq 40); do
-    first_prompt_up && return 0
-    read -r px py qx qy <<<"$(nearest_monster_room)"
-    if [ -n "${qy:-}" ]; then
-      dx=$((qx - px))
-      dy=$((qy - py))
-      if [ $((${dx#-} + ${dy#-})) -le 25 ]; then
-        if [ "$dx" -ge 0 ]; then walk Right "$dx" && return 0; else walk Left "${dx#-}" && return 0; fi
-        if [ "$dy" -ge 0 ]; then walk Down "$dy" && return 0; else walk Up "${dy#-}" && return 0; fi
-      fi
-    fi
-    send_keys r
-    settle 1  # the loading screen of the new level
-  done
-  fail "no combat turn began on 40 levels"
-}
 
 # Waits (at most 30 s) until the player's slot shows its movement-point bar, and prints the shot.
 wait_player_slot() {
@@ -202,4 +125,40 @@ close_window
 wait_exit 0
 assert_stdout_has '^player\.x: [0-9]+ player\.y: [0-9]+$'
 assert_stdout_has '^END COMBAT TURN$'
+
+# A close during a monster's slot, with several monsters in view, ends the game with 0 at once:
+# before, it waited for the player's next poll, after every monster's pauses. The bound is the
+# goal's 0.5 s with 0.5 s to spare for a busy machine; the slots still ahead took 1.8 s and more.
+EXIT_BOUND_MS=1000
+start_game
+settle 1
+send_keys Down Return
+settle 0.5
+closed=0
+for turn in $(seq 20); do
+  find_combat
+  start_turn_slots
+  entries="$TURN_ENTRIES"
+  e2e_log "turn $turn: $entries actors in the initiative list"
+  if [ "$entries" -ge 3 ]; then
+    wait_monster_slot
+    start_ms="$(now_ms)"
+    close_window
+    while game_running && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
+    took_ms=$(($(now_ms) - start_ms))
+    wait_exit 0
+    e2e_log "closed in a monster's slot with $((entries - 1)) monsters in the list: exit after $took_ms ms"
+    [ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the game took $took_ms ms to end after the close (bound $EXIT_BOUND_MS ms)"
+    closed=1
+    break
+  fi
+  # Too few monsters in view: a new level from the player's slot, and find combat there.
+  for _ in $(seq 60); do
+    player_slot_up && break
+    sleep 0.5
+  done
+  send_keys r
+  settle 1
+done
+[ "$closed" = 1 ] || fail "no combat turn with several monsters in view on 20 levels"
 pass

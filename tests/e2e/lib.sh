@@ -17,7 +17,7 @@
 #   assert_stdout_has '^num_rooms: '   # extended regular expression on a line of the game's stdout
 #   pass
 #
-# The game's stdout goes to a file, so it is block-buffered: check it after wait_exit.
+# The game writes its stdout at each frame, so a scenario can follow it while the game runs.
 # Variables a scenario can read: E2E_WORK (its work folder: stdout.txt, stderr.txt, screenshots),
 # E2E_WINDOW (the game window's id), E2E_GAME_PID, E2E_BUILD_DIR, DISPLAY.
 # Settings (environment): E2E_EXIT_TIMEOUT (seconds, default 15), E2E_KEEP=1 keeps the work folder
@@ -118,7 +118,8 @@ start_xvfb() {
 }
 
 # start_game: starts Xvfb (unless already running) and the game from its build folder, with its
-# stdout in $E2E_WORK/stdout.txt and stderr in $E2E_WORK/stderr.txt; sets E2E_GAME_PID and waits
+# stdout in $E2E_WORK/stdout.txt (or E2E_STDOUT, a file or a pipe of the scenario's own) and stderr
+# in $E2E_WORK/stderr.txt; sets E2E_GAME_PID and waits
 # (at most 20 s) for the visible window titled "Kyr", whose id goes to E2E_WINDOW.
 start_game() {
   [ -n "$E2E_XVFB_PID" ] || start_xvfb
@@ -127,7 +128,7 @@ start_game() {
     unset SDL_VIDEODRIVER
     export SDL_AUDIODRIVER=dummy
     exec "$E2E_GAME"
-  ) >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt" </dev/null &
+  ) >"${E2E_STDOUT:-$E2E_WORK/stdout.txt}" 2>"$E2E_WORK/stderr.txt" </dev/null &
   E2E_GAME_PID=$!
   local _
   for _ in $(seq 100); do

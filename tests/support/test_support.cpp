@@ -80,7 +80,8 @@ void refill_fov() {
 }
 
 void compute_player_view() {
-  fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS, static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+  fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
+                      static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
 }
 
 void place_player_in_room(int x1, int y1, int x2, int y2, int px, int py) {
@@ -127,28 +128,37 @@ TCODColor bg_at(TCODConsole* console, int x, int y) { return console->getCharBac
 
 static SDL_Keycode sdl_key_of(TCOD_keycode_t vk) {
   switch (vk) {
-    case TCODK_UP: return SDLK_UP;
-    case TCODK_DOWN: return SDLK_DOWN;
-    case TCODK_LEFT: return SDLK_LEFT;
-    case TCODK_RIGHT: return SDLK_RIGHT;
-    case TCODK_ENTER: return SDLK_RETURN;
-    case TCODK_SPACE: return SDLK_SPACE;
-    case TCODK_ESCAPE: return SDLK_ESCAPE;
-    default: return SDLK_UNKNOWN;
+    case TCODK_UP:
+      return SDLK_UP;
+    case TCODK_DOWN:
+      return SDLK_DOWN;
+    case TCODK_LEFT:
+      return SDLK_LEFT;
+    case TCODK_RIGHT:
+      return SDLK_RIGHT;
+    case TCODK_ENTER:
+      return SDLK_RETURN;
+    case TCODK_SPACE:
+      return SDLK_SPACE;
+    case TCODK_ESCAPE:
+      return SDLK_ESCAPE;
+    default:
+      return SDLK_UNKNOWN;
   }
 }
 
-static void push_sdl_key(SDL_Keycode sym) {
+static void push_sdl_key(SDL_Keycode sym, bool repeat) {
   SDL_Event ev{};
   ev.type = SDL_KEYDOWN;
   ev.key.state = SDL_PRESSED;
+  ev.key.repeat = repeat ? 1 : 0;
   ev.key.keysym.sym = sym;
   ev.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
   SDL_PushEvent(&ev);
 }
 
-void push_key(TCOD_keycode_t vk) {
-  push_sdl_key(sdl_key_of(vk));
+void push_key(TCOD_keycode_t vk, bool repeat) {
+  push_sdl_key(sdl_key_of(vk), repeat);
   if (vk == TCODK_SPACE) {
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
@@ -157,8 +167,8 @@ void push_key(TCOD_keycode_t vk) {
   }
 }
 
-void push_letter(char c, bool with_text) {
-  push_sdl_key(static_cast<SDL_Keycode>(c));
+void push_letter(char c, bool with_text, bool repeat) {
+  push_sdl_key(static_cast<SDL_Keycode>(c), repeat);
   if (with_text) {
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
@@ -166,6 +176,12 @@ void push_letter(char c, bool with_text) {
     text.text.text[1] = '\0';
     SDL_PushEvent(&text);
   }
+}
+
+void push_quit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
 }
 
 void drain_events() {

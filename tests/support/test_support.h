@@ -3,14 +3,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <libtcod.hpp>
-
-#include "world/actors.h"
 
 #include <cstdint>
+#include <libtcod.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "world/actors.h"
 
 // A copy of the player taken at the top of main, before any test changes it.
 extern Object_player* player_at_static_init;
@@ -58,10 +58,13 @@ std::vector<int> row_codes(TCODConsole* console, int x, int y, int width);
 TCODColor fg_at(TCODConsole* console, int x, int y);
 TCODColor bg_at(TCODConsole* console, int x, int y);
 
-// Injected events (SDL events, as a real key or mouse would send them).
-void push_key(TCOD_keycode_t vk);              // arrows, Enter, Space, Escape...
-void push_letter(char c, bool with_text = true);  // a letter key: press, then libtcod's TEXT event
-void drain_events();                           // drops every pending event
+// Injected events (SDL events, as a real key or mouse would send them). repeat marks the press
+// as one of the key's auto-repeats, as SDL marks the presses of a held key after the first.
+void push_key(TCOD_keycode_t vk, bool repeat = false);  // arrows, Enter, Space, Escape...
+void push_letter(char c, bool with_text = true,
+                 bool repeat = false);  // a letter key: press, then its TEXT event
+void push_quit();                       // a quit request, as SDL sends it for a closed window or SIGTERM
+void drain_events();                    // drops every pending event
 
 // Scripted mouse state for the mouse look (cell cx, cy; left button held or not).
 void set_mouse(int cx, int cy, bool lbutton);

@@ -1,0 +1,54 @@
+// The trace: the lines the game writes to std::cout, gathered in memory and written to standard
+// output at each flush of the console, before each blocking wait and at every way out. A reader
+// that goes away ends the trace, not the game; a reader that stalls never blocks the game.
+#pragma once
+
+#include <cstddef>
+#include <streambuf>
+#include <string>
+
+// A stream buffer that gathers what is written to it and writes it to a file descriptor only
+// when asked, as far as the reader takes it without waiting.
+class Trace_sink : public std::streambuf {
+ public:
+  // bound: how much is held for a reader that can't keep up before write_out waits for it.
+  explicit Trace_sink(int fd, size_t bound = DEFAULT_BOUND);
+
+  static constexpr size_t DEFAULT_BOUND = 4 << 20;
+
+  // Writes what has gathered, as far as the reader takes it now. While more than the bound
+  // is held it waits for the reader, and throws Window_closed on a close or quit request.
+  void write_out();
+
+  // At a way out: writes what is left while the reader keeps taking it; stops when the
+  // reader takes nothing for a moment, and soon after a close or quit request.
+  void finish();
+
+  size_t held() const { return buffer_.size() - sent_; }
+  // The reader has gone (or the descriptor is unusable): everything from now on is dropped.
+  bool ended() const { return ended_; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int_type overflow(int_type c) override;
+
+ private:
+  // Waits at most timeout_ms for room, then writes as much as the reader takes without
+  // waiting; false when there was no room.
+  bool write_some(int timeout_ms);
+
+  int fd_;
+  size_t bound_;
+  std::string buffer_;
+  size_t sent_ = 0;  // bytes of buffer_ already written
+  bool ended_ = false;
+};
+
+// Gives std::cout a sink on standard output and ignores SIGPIPE; called once at start-up.
+void start_trace();
+
+// Writes the game's trace gathered so far (nothing before start_trace).
+void write_trace();
+
+// Writes what is left of the game's trace at a way out of the program.
+void finish_trace();

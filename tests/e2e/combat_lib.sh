@@ -1,0 +1,122 @@
+# Helpers of the scenarios and measurements that play combat turns in the real game: whether a
+# combat prompt or the player's slot is on the screen, and finding combat on a level. Sourced after
+# lib.sh.
+# shellcheck shell=bash
+
+# cell_has_colour FILE COLUMN ROW R,G,B: some pixel of the 8 x 8 cell has exactly that colour.
+cell_has_colour() {
+  local hex r g b
+  IFS=, read -r r g b <<<"$4"
+  hex="$(printf '#%02X%02X%02X' "$r" "$g" "$b")"
+  convert "$1" -crop "8x8+$(($2 * 8))+$(($3 * 8))" +repage txt:- | grep -q " $hex "
+}
+
+# The first prompt of a combat turn is on the screen: its black-on-white line on row 86.
+first_prompt_up() { cell_has_colour "$(screenshot look.png)" 64 86 255,255,255; }
+
+# A key, then whether it brought up the first prompt (a combat turn starts in the pass after it).
+key_then_prompt() {
+  send_keys "$1"
+  sleep 0.1
+  first_prompt_up
+}
+
+# From the generator's trace of the newest level, "px py qx qy": the centre of the player's room
+# (the first made) and of the nearest room that got monsters (the monster count grew after it).
+nearest_monster_room() {
+  awk '
+    function centre(a, b) { return int((a + a + b) / 2) }
+    /^num_rooms: 0$/ { level = 1; have_player = 0; monsters = 0; best = -1 }
+    level && /^new room x y w h: / {
+      rx = centre($7, $9); ry = centre($8, $10)
+      if (!have_player) { px = rx; py = ry; have_player = 1 }
+    }
+    level && /^ Monster array: / {
+      if ($3 > monsters) {
+        d = (rx > px ? rx - px : px - rx) + (ry > py ? ry - py : py - ry)
+        if (best < 0 || d < best) { best = d; qx = rx; qy = ry }
+      }
+      monsters = $3
+    }
+    END { if (best >= 0) print px, py, qx, qy }' "$E2E_WORK/stdout.txt"
+}
+
+# Digs the wall (if any) one cell towards DIR, holding the arrow while the dig prompt tests it,
+# then steps there; fails on neither. Returns 0 when a combat turn's first prompt came up.
+dig_and_step() {
+  send_keys p
+  sleep 0.1  # the dig prompt drops the keys that come before it waits
+  xdotool keydown "$1"
+  sleep 0.12
+  xdotool keyup "$1"
+  sleep 0.1
+  first_prompt_up && return 0
+  key_then_prompt "$1"
+}
+
+# Walks (digging as it goes) COUNT cells towards DIR; returns 0 as soon as combat begins.
+walk() {
+  local _
+  for _ in $(seq "$2"); do dig_and_step "$1" && return 0; done
+  return 1
+}
+
+# Brings up the first prompt of a combat turn: regenerates the level until a room with monsters
+# lies near the player's, then digs a straight path there.
+find_combat() {
+  local _ px py qx qy dx dy
+  for _ in $(seq 40); do
+    first_prompt_up && return 0
+    read -r px py qx qy <<<"$(nearest_monster_room)"
+    if [ -n "${qy:-}" ]; then
+      dx=$((qx - px))
+      dy=$((qy - py))
+      if [ $((${dx#-} + ${dy#-})) -le 25 ]; then
+        if [ "$dx" -ge 0 ]; then walk Right "$dx" && return 0; else walk Left "${dx#-}" && return 0; fi
+        if [ "$dy" -ge 0 ]; then walk Down "$dy" && return 0; else walk Up "${dy#-}" && return 0; fi
+      fi
+    fi
+    send_keys r
+    settle 1  # the loading screen of the new level
+  done
+  fail "no combat turn began on 40 levels"
+}
+
+# list_entries FILE: how many actors the initiative list of the second prompt shows.
+list_entries() {
+  local row count=0
+  for row in $(seq 5 30); do
+    [[ "$(screen_text "$1" 110 "$row" 17)" =~ (Player|Orc|Troll) ]] && count=$((count + 1))
+  done
+  echo "$count"
+}
+
+# player_slot_up: the player's slot shows its movement-point bar.
+player_slot_up() { [ "$(screen_text "$(screenshot slot.png)" 22 74 4)" = "Mov[" ]; }
+
+# now_ms: the clock in milliseconds.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+
+# start_turn_slots: from a first prompt, answers both prompts; the slots then begin. Sets
+# TURN_ENTRIES to how many actors the turn's initiative list shows and SLOTS_BEFORE to the monster
+# slots begun so far.
+start_turn_slots() {
+  send_keys space
+  settle 0.5
+  TURN_ENTRIES="$(list_entries "$(screenshot turn_list.png)")"
+  SLOTS_BEFORE="$(stdout_count '^monster doing something$')"
+  send_keys space
+}
+
+# wait_monster_slot: waits (at most 15 s) until a monster's slot of this turn has begun, spending
+# the player's points when its slot comes first; fails if none begins.
+wait_monster_slot() {
+  local _
+  for _ in $(seq 300); do
+    [ "$(stdout_count '^monster doing something$')" -gt "$SLOTS_BEFORE" ] && return 0
+    if player_slot_up; then send_keys Up Down Up Down Up Down Up Down; fi
+    sleep 0.05
+  done
+  fail "no monster's slot began"
+}

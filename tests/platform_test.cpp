@@ -1,0 +1,229 @@
+// The platform layer: held keys in the poll, a close or quit seen during pauses without losing
+// keys, and the blocking wait's repaint of an exposed window.
+#include "platform/platform.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+using Platform = Game_fixture;
+
+// One injected event: a press of an arrow ('U', 'D') or a letter, typed or auto-repeated, or a
+// release ('^' before the key).
+struct Key {
+  char name;
+  bool repeat = false;
+  bool release = false;
+};
+Key typed(char name) { return Key{name}; }
+Key repeated(char name) { return Key{name, true}; }
+Key released(char name) { return Key{name, false, true}; }
+
+TCOD_keycode_t arrow(char name) { return name == 'U' ? TCODK_UP : TCODK_DOWN; }
+
+void push(const Key& k) {
+  if (k.release) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYUP;
+    ev.key.state = SDL_RELEASED;
+    ev.key.keysym.sym = k.name == 'U' ? SDLK_UP : SDLK_DOWN;
+    ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
+    SDL_PushEvent(&ev);
+  } else if (k.name == 'U' || k.name == 'D') {
+    push_key(arrow(k.name), k.repeat);
+  } else {
+    push_letter(k.name, true, k.repeat);
+  }
+}
+
+// The press one poll reports, as a name ("U", "D" or the letter), or "" for none.
+std::string poll_once() {
+  TCOD_key_t key{};
+  TCOD_mouse_t mouse{};
+  if (!(poll_event(&key, &mouse) & TCOD_EVENT_KEY_PRESS)) return "";
+  if (key.vk == TCODK_UP) return "U";
+  if (key.vk == TCODK_DOWN) return "D";
+  return std::string(1, key.c);
+}
+
+bool queue_empty() {
+  SDL_PumpEvents();
+  return !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// One frame's poll: the next press, if the queue holds one. A poll right after one that took a
+// key can come back empty while the next key is already queued: poll again then.
+std::string poll_frame() {
+  for (int i = 0; i < 4; ++i) {
+    std::string press = poll_once();
+    if (!press.empty() || queue_empty()) return press;
+  }
+  return "";
+}
+
+int queued(Uint32 type) { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type); }
+
+// Takes a close or quit request off the queue before libtcod sees it, so the window stays open
+// for the tests that follow.
+void withdraw_close() {
+  SDL_FlushEvent(SDL_QUIT);
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+}
+
+void push_window_event(Uint8 event) {
+  SDL_Event ev{};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.event = event;
+  ev.window.windowID = SDL_GetWindowID(TCOD_sys_get_sdl_window());
+  SDL_PushEvent(&ev);
+}
+
+}  // namespace
+
+// Auto-repeated presses piling up in the queue kept a held key acting long after its release;
+// typed presses must never be lost.
+TEST_F(Platform, PollDropsRepeatsThatQueueBehindAPress) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Key>> frames;  // each frame's events, then one poll
+    std::vector<std::string> presses;      // every press reported, down to an empty queue
+  };
+  const Case cases[] = {
+      {"held then released",
+       {{typed('D')},
+        {repeated('D')},
+        {repeated('D'), repeated('D')},
+        {repeated('D'), repeated('D'), released('D')}},
+       {"D", "D", "D", "D"}},
+      {"typed presses within one frame", {{typed('D'), typed('D'), typed('D')}}, {"D", "D", "D"}},
+      {"a repeat after a typed press", {{typed('D'), repeated('D')}}, {"D"}},
+      {"a repeat alone still acts", {{typed('D')}, {repeated('D')}}, {"D", "D"}},
+      {"two different keys typed", {{typed('U'), typed('D')}}, {"U", "D"}},
+      {"a repeat behind another key's press", {{typed('U'), repeated('D')}}, {"U"}},
+      {"a held letter", {{typed('d')}, {repeated('d'), repeated('d'), repeated('d')}}, {"d", "d"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    drain_events();
+    std::vector<std::string> got;
+    for (const std::vector<Key>& frame : k.frames) {
+      for (const Key& key : frame) push(key);
+      std::string press = poll_frame();
+      if (!press.empty()) got.push_back(press);
+    }
+    for (int i = 0; i < 20 && !queue_empty(); ++i) {
+      std::string press = poll_frame();
+      if (!press.empty()) got.push_back(press);
+    }
+    EXPECT_TRUE(queue_empty());
+    EXPECT_EQ(got, k.presses);
+  }
+}
+
+// A poll after one that took a key ended at the marker SDL's poll had left behind it, and a key
+// pushed meanwhile waited a frame more: a held key acted only every other frame.
+TEST_F(Platform, EachPollTakesTheNextKey) {
+  push_key(TCODK_DOWN);
+  EXPECT_EQ(poll_once(), "D");
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    push_key(TCODK_DOWN, true);
+    EXPECT_EQ(poll_once(), "D");
+  }
+}
+
+// A dropped letter left its text event behind, one more empty poll for every repeat.
+TEST_F(Platform, DroppedLetterTakesItsTextEventAlong) {
+  push_letter('d');
+  push_letter('d', true, true);
+  push_letter('d', true, true);
+  EXPECT_EQ(poll_frame(), "d");
+  EXPECT_EQ(queued(SDL_KEYDOWN), 0);
+  EXPECT_EQ(queued(SDL_TEXTINPUT), 1);  // the kept press's own
+}
+
+// A close or quit was only seen once a poll took it, behind every key before it; looking for it
+// must not take those keys off the queue.
+TEST_F(Platform, CloseIsSeenWithoutTakingKeys) {
+  for (bool window_close : {false, true}) {
+    SCOPED_TRACE(window_close ? "window closed" : "quit requested");
+    drain_events();
+    push_key(TCODK_DOWN);
+    push_letter('x');
+    EXPECT_FALSE(quit_requested());
+    if (window_close) {
+      push_window_event(SDL_WINDOWEVENT_CLOSE);
+    } else {
+      push_quit();
+    }
+    EXPECT_TRUE(quit_requested());
+    EXPECT_THROW(end_if_quit_requested(), Window_closed);
+    EXPECT_EQ(queued(SDL_KEYDOWN), 2);
+    EXPECT_EQ(queued(SDL_TEXTINPUT), 1);
+    withdraw_close();
+    EXPECT_FALSE(quit_requested());
+  }
+}
+
+// A pause slept through a close: the program ended only at the next poll after it.
+TEST_F(Platform, PauseEndsAtACloseAndKeepsTheKeys) {
+  sleep_ms(30);  // no close: the pause just passes
+  push_key(TCODK_LEFT);
+  push_quit();
+  EXPECT_THROW(sleep_ms(60 * 1000), Window_closed);
+  withdraw_close();
+  EXPECT_EQ(queued(SDL_KEYDOWN), 1);  // a key typed during the pause still reaches the next poll
+}
+
+// A prompt's wait polled without flushing: an uncovered window stayed blank until a key came.
+TEST_F(Platform, WaitShowsTheFrameAgainWhenTheWindowIsExposed) {
+  SDL_Renderer* renderer = TCOD_sys_get_sdl_renderer();
+  ASSERT_NE(renderer, nullptr);
+  auto pixel = [renderer]() {
+    SDL_Rect one{12, 12, 1, 1};
+    Uint32 argb = 0;
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+    return argb;
+  };
+  struct Case {
+    const char* name;
+    Uint8 event;
+  };
+  const Case cases[] = {{"exposed", SDL_WINDOWEVENT_EXPOSED},
+                        {"resized", SDL_WINDOWEVENT_RESIZED},
+                        {"restored", SDL_WINDOWEVENT_RESTORED}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TCODConsole* root = TCODConsole::root;
+    root->setDefaultBackground(TCODColor::white);
+    root->clear();
+    root->print(1, 1, "Give a direction");
+    TCODConsole::flush();
+    const Uint32 shown = pixel();
+    const std::string row = row_text(root, 0, 1, 20);
+    // What covered the window wiped its picture.
+    SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);
+    SDL_RenderClear(renderer);
+    ASSERT_NE(pixel(), shown);
+    int turns = 0;
+    Uint32 after_event = 0;
+    wait_idle_hook = [&]() {
+      if (turns == 1) push_window_event(k.event);
+      if (turns == 3) {
+        after_event = pixel();
+        push_key(TCODK_ENTER);
+      }
+      ++turns;
+    };
+    wait_for_keypress(true);
+    EXPECT_EQ(after_event, shown);
+    EXPECT_EQ(row_text(root, 0, 1, 20), row);
+    wait_idle_hook = nullptr;
+    drain_events();
+  }
+}

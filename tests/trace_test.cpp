@@ -1,0 +1,210 @@
+// The trace sink: lines gathered until written out, a reader that goes away or stalls, the bound
+// on what is held for a slow reader, and the way out.
+#include "platform/trace.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// A pipe whose read end the test drives; the write end is the sink's.
+struct Pipe {
+  int read_end = -1;
+  int write_end = -1;
+  explicit Pipe(int capacity = 0) {
+    int fds[2];
+    if (pipe(fds) != 0) std::abort();
+    read_end = fds[0];
+    write_end = fds[1];
+    if (capacity > 0) fcntl(write_end, F_SETPIPE_SZ, capacity);
+    fcntl(read_end, F_SETFL, O_NONBLOCK);
+  }
+  ~Pipe() {
+    if (read_end >= 0) close(read_end);
+    close(write_end);
+  }
+  // Everything the pipe holds now.
+  std::string take(size_t at_most = SIZE_MAX) {
+    std::string got;
+    char chunk[4096];
+    while (got.size() < at_most) {
+      ssize_t n = read(read_end, chunk, std::min(sizeof chunk, at_most - got.size()));
+      if (n <= 0) break;
+      got.append(chunk, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  void close_reader() {
+    close(read_end);
+    read_end = -1;
+  }
+};
+
+// Numbered lines, so a lost or reordered one shows.
+std::string lines(int from, int count) {
+  std::string text;
+  for (int i = from; i < from + count; ++i) text += "trace line " + std::to_string(i) + "\n";
+  return text;
+}
+
+void put(Trace_sink& sink, const std::string& text) {
+  std::ostream out(&sink);
+  out << text;
+}
+
+}  // namespace
+
+// Every line was a write call of its own; what gathers between two flushes is written at once,
+// byte for byte and in order.
+TEST(Trace, GathersUntilWrittenOut) {
+  Pipe pipe;
+  Trace_sink sink(pipe.write_end);
+  std::ostream out(&sink);
+  out << "num_rooms: " << 0 << '\n' << "Rooms array: " << 0 << std::endl;
+  out << "monster move: " << 6;
+  EXPECT_EQ(pipe.take(), "");
+  sink.write_out();
+  EXPECT_EQ(pipe.take(), "num_rooms: 0\nRooms array: 0\nmonster move: 6");
+  EXPECT_EQ(sink.held(), 0u);
+  sink.write_out();
+  EXPECT_EQ(pipe.take(), "");
+}
+
+// A reader that stopped reading froze the game inside write(); now what it can't take is held,
+// and once it reads again, slowly, every line arrives in order.
+TEST(Trace, StalledReaderNeverBlocksAndLosesNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);  // a write that blocks fails the test instead of stalling the run
+        Pipe pipe(4096);
+        Trace_sink sink(pipe.write_end);
+        const std::string text = lines(0, 20000);
+        put(sink, text);
+        sink.write_out();
+        bool held_back = sink.held() > 0;
+        std::string got;
+        for (int i = 0; i < 100000 && got.size() < text.size(); ++i) {
+          got += pipe.take(1000);
+          sink.write_out();
+        }
+        std::_Exit(held_back && got == text ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// `kyr | head -c 100`: the reader's end closed, and the next write killed the game with SIGPIPE.
+TEST(Trace, ReaderThatGoesAwayEndsTheTraceNotTheGame) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Pipe pipe;
+        if (dup2(pipe.write_end, STDOUT_FILENO) < 0) std::_Exit(3);
+        start_trace();
+        std::cout << lines(0, 10);
+        write_trace();
+        std::string first = pipe.take(100);
+        pipe.close_reader();
+        std::cout << lines(10, 1000);
+        write_trace();
+        std::cout << lines(1010, 10);
+        write_trace();
+        finish_trace();
+        std::_Exit(first == lines(0, 10).substr(0, 100) && std::cout.good() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Past the bound the sink waits for the reader: it goes on as soon as a slow reader has taken
+// enough, and a close ends the wait (the game ends) instead of waiting for a reader that never
+// reads.
+TEST(Trace, PastTheBoundWaitsForTheReaderButNotPastAClose) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string text = lines(0, 10000);
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Pipe pipe(4096);
+        Trace_sink sink(pipe.write_end, 16 * 1024);
+        put(sink, text);
+        std::string got;
+        std::thread reader([&]() {
+          while (got.size() < text.size() - 16 * 1024) {
+            got += pipe.take(512);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+          }
+        });
+        sink.write_out();
+        const bool within_bound = sink.held() <= 16 * 1024;
+        reader.join();
+        for (int i = 0; i < 100000 && got.size() < text.size(); ++i) {
+          got += pipe.take();
+          sink.write_out();
+        }
+        std::_Exit(within_bound && got == text ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Pipe pipe(4096);
+        Trace_sink sink(pipe.write_end, 16 * 1024);
+        put(sink, text);
+        push_quit();
+        try {
+          sink.write_out();
+        } catch (const Window_closed&) {
+          std::_Exit(0);
+        }
+        std::_Exit(1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// The way out: a reader that keeps reading gets everything; one that never reads costs the way
+// out a moment, not forever.
+TEST(Trace, FinishDrainsAReadingReaderAndLeavesAStalledOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string text = lines(0, 5000);
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Pipe pipe(4096);
+        Trace_sink sink(pipe.write_end);
+        put(sink, text);
+        std::string got;
+        std::thread reader([&]() {
+          for (int idle = 0; idle < 200; ++idle) {
+            std::string part = pipe.take(256);
+            if (!part.empty()) idle = 0;
+            got += part;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        });
+        sink.finish();
+        reader.join();
+        std::_Exit(got == text ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Pipe pipe(4096);
+        Trace_sink sink(pipe.write_end);
+        put(sink, text);
+        sink.finish();
+        std::_Exit(sink.held() > 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
