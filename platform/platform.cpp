@@ -9,8 +9,12 @@
 std::function<void()> wait_idle_hook;
 std::function<bool(TCOD_keycode_t)> key_held_hook;
 std::function<TCOD_mouse_t()> mouse_hook;
+std::function<void(int)> sleep_hook;
 
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleep_ms(int ms) {
+  if (sleep_hook) return sleep_hook(ms);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) {
   int ev = TCODSystem::checkForEvent(TCOD_EVENT_ANY, key, mouse);

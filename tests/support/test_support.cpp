@@ -65,6 +65,7 @@ void reset_globals() {
   wait_idle_hook = nullptr;
   key_held_hook = nullptr;
   mouse_hook = nullptr;
+  sleep_hook = nullptr;
   drain_events();
   refill_fov();
 }
@@ -138,13 +139,21 @@ static SDL_Keycode sdl_key_of(TCOD_keycode_t vk) {
   }
 }
 
+// SDL ends each poll cycle with a marker event; libtcod stops at the first key event and can
+// leave the marker queued, and the next poll would stop at it before reaching a key pushed
+// behind it. Dropping the marker first makes the next poll see the pushed key.
+static void push_sdl_event(SDL_Event& ev) {
+  SDL_FlushEvent(SDL_POLLSENTINEL);
+  SDL_PushEvent(&ev);
+}
+
 static void push_sdl_key(SDL_Keycode sym) {
   SDL_Event ev{};
   ev.type = SDL_KEYDOWN;
   ev.key.state = SDL_PRESSED;
   ev.key.keysym.sym = sym;
   ev.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-  SDL_PushEvent(&ev);
+  push_sdl_event(ev);
 }
 
 void push_key(TCOD_keycode_t vk) {
@@ -153,7 +162,7 @@ void push_key(TCOD_keycode_t vk) {
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, " ");
-    SDL_PushEvent(&text);
+    push_sdl_event(text);
   }
 }
 
@@ -164,7 +173,7 @@ void push_letter(char c, bool with_text) {
     text.type = SDL_TEXTINPUT;
     text.text.text[0] = c;
     text.text.text[1] = '\0';
-    SDL_PushEvent(&text);
+    push_sdl_event(text);
   }
 }
 
