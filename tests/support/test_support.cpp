@@ -200,6 +200,11 @@ void set_mouse(int cx, int cy, bool lbutton) {
   };
 }
 
+Pause_recorder::Pause_recorder() {
+  sleep_hook = [this](int ms) { asked_.push_back(ms); };
+}
+Pause_recorder::~Pause_recorder() { sleep_hook = nullptr; }
+
 void Game_fixture::SetUp() { reset_globals(); }
 void Game_fixture::TearDown() { reset_globals(); }
 

@@ -63,6 +63,17 @@ void push_key(TCOD_keycode_t vk);              // arrows, Enter, Space, Escape..
 void push_letter(char c, bool with_text = true);  // a letter key: press, then libtcod's TEXT event
 void drain_events();                           // drops every pending event
 
+// Records the milliseconds of every sleep_ms while alive, in place of the sleeps.
+class Pause_recorder {
+ public:
+  Pause_recorder();
+  ~Pause_recorder();
+  const std::vector<int>& asked() const { return asked_; }
+
+ private:
+  std::vector<int> asked_;
+};
+
 // Scripted mouse state for the mouse look (cell cx, cy; left button held or not).
 void set_mouse(int cx, int cy, bool lbutton);
 
