@@ -13,6 +13,7 @@
 std::function<void()> wait_idle_hook;
 std::function<bool(TCOD_keycode_t)> key_held_hook;
 std::function<TCOD_mouse_t()> mouse_hook;
+std::function<void(int)> sleep_hook;
 
 namespace {
 
@@ -121,6 +122,10 @@ void end_if_quit_requested() {
 }
 
 void sleep_ms(int ms) {
+  if (sleep_hook) {
+    end_if_quit_requested();
+    return sleep_hook(ms);
+  }
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
   for (;;) {

@@ -47,7 +47,9 @@ TCOD_mouse_t mouse_status();
 
 // Test seams, empty in the game: wait_idle_hook runs on every turn of a blocking wait's
 // loop, so a test can inject the events the wait is to see; key_held_hook and mouse_hook
-// stand in for the held-key test and the mouse state.
+// stand in for the held-key test and the mouse state; sleep_hook, when set, is given the
+// milliseconds of every sleep_ms in place of the sleep.
 extern std::function<void()> wait_idle_hook;
 extern std::function<bool(TCOD_keycode_t)> key_held_hook;
 extern std::function<TCOD_mouse_t()> mouse_hook;
+extern std::function<void(int)> sleep_hook;

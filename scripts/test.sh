@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game, the tests and the benchmarks, and runs every test
-# (unit tests headless, the end-to-end tests under Xvfb).
+# (unit tests headless, the end-to-end tests under Xvfb, then the unit tests and the random-input
+# soak in a sanitizer build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -10,5 +11,17 @@ cd "$root/build"
 # Unit tests in parallel; then the end-to-end scenarios one at a time, since they drive real
 # windows at the game's frame rate and read the screen by timing. A scenario that fails is run once
 # more (its output is kept in the log), so a machine that stalls for a moment does not fail CI.
-ctest --output-on-failure -j"$(nproc)" -LE e2e
+ctest --output-on-failure -j"$(nproc)" -LE 'e2e|soak'
 ctest --output-on-failure -L e2e --repeat until-pass:2
+
+# The game, its library and the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of their own: the unit tests and the soak. A report ends its test program, and
+# the first failing test stops the stage.
+SECONDS=0
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYR_SANITIZE=ON \
+  -DKYR_TESTS=ON -DKYR_BENCHMARKS=OFF
+cmake --build "$root/build-sanitize" -j"$(nproc)"
+cd "$root/build-sanitize"
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j"$(nproc)" -LE e2e --stop-on-failure
+echo "Sanitizer stage: ${SECONDS} s"

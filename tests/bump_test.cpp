@@ -1,6 +1,8 @@
 // The bump rule of an arrow-key step (attack or recorded step) and the player's death.
 #include "play/bump.h"
 
+#include <vector>
+
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 
@@ -135,6 +137,35 @@ TEST_F(Bump, HitFlashRestoresTheMonster) {
           << "the redraw after the flash shows the troll again";
     }
     EXPECT_TRUE(m.alive);
+  }
+}
+
+// Guards against the player's flash pausing for another length, or a pause where there is no
+// flash: a hit that the monster survives asks the platform for 250 ms, unless the minimap shows.
+TEST_F(Bump, HitFlashPausesFor250Ms) {
+  struct Case {
+    const char* name;
+    int view;
+    int minimap;
+    int monster_hp;
+    std::vector<int> pauses;
+  } cases[] = {
+      {"ASCII", VIEW_ASCII, 0, 10, {250}},
+      {"tiles", VIEW_TILES, 0, 10, {250}},
+      {"under the minimap", VIEW_ASCII, 1, 10, {}},
+      {"a kill", VIEW_ASCII, 0, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    SetUp();
+    bigg = c.view;
+    bigg2 = c.minimap;
+    Pause_recorder recorder;
+    monvector[add_monster(21, 20)].fighter.hp = c.monster_hp;
+    Stdout_capture out;
+    player_move_attack(1, 0);
+    EXPECT_EQ(recorder.asked(), c.pauses);
   }
 }
 

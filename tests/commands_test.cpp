@@ -172,6 +172,27 @@ TEST_F(Commands, OneLetterPressIsOneCommand) {
   EXPECT_TRUE(debug);
 }
 
+// Guards against the toggles' pause changing length or going missing: 'v' and 'd' ask the
+// platform for 100 ms each, in the dispatcher of each mode that has them.
+TEST_F(Commands, TogglesPauseFor100Ms) {
+  enum Mode { normal, combat };
+  struct Case {
+    Mode mode;
+    char letter;
+    std::vector<int> pauses;
+  } cases[] = {
+      {normal, 'v', {100}}, {normal, 'd', {100}}, {combat, 'd', {100}}, {combat, 'v', {}}, {normal, 'a', {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.mode == normal ? "handle_keys " : "handle_combat ") << c.letter);
+    drain_events();
+    Pause_recorder recorder;
+    push_letter(c.letter);
+    Stdout_capture out;
+    c.mode == normal ? handle_keys(player) : handle_combat(player);
+    EXPECT_EQ(recorder.asked(), c.pauses);
+  }
+}
+
 // Each arrow must record its own step and lower the carried blood by one.
 TEST_F(Commands, ArrowKeysGiveTheirSteps) {
   struct Case {

@@ -355,6 +355,21 @@ TEST_F(Main_loop, PassWithoutAKeySpendsNoTurn) {
   EXPECT_EQ(out.text().find("is active!"), std::string::npos);
 }
 
+// Guards against a pass that does not ask for a recompute: it clears con at its top, so without a
+// key (no step to ask for one) the map would stay black until the player moved.
+TEST_F(Main_loop, MapShowsOnEveryPassWithoutAKey) {
+  set_mouse(60, 80, false);
+  Stdout_capture out;
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(main_loop_pass());
+    for (TCODConsole* c : {con, TCODConsole::root}) {
+      EXPECT_EQ(c->getChar(21, 20), '.');
+      EXPECT_EQ(bg_at(c, 21, 20), color_light_ground);
+    }
+  }
+}
+
 // 'v', 'd' and keys without a command must not let the monsters act.
 TEST_F(Main_loop, KeysThatSpendNoTurn) {
   struct Case {

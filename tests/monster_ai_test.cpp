@@ -2,7 +2,9 @@
 #include "world/monster_ai.h"
 
 #include <cstring>
+#include <vector>
 
+#include "display/renderer.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 
@@ -266,4 +268,45 @@ TEST_F(Monster_ai, HitFlashShowsThePlayerOnRed) {
   EXPECT_EQ(TCODConsole::root->getChar(21, 20), 'o');
   EXPECT_EQ(bg_at(TCODConsole::root, 21, 20), TCODColor::black);
   EXPECT_EQ(player.glyph, '@');
+}
+
+// Guards against a monster's blow that leaves fov_recompute false: the flash clears con, and the
+// caller's redraw would then leave the map black for the rest of the slot.
+TEST_F(Monster_ai, MapShowsAgainAfterAMonsterBlow) {
+  Object_monster& m = monvector[add_monster(21, 20)];
+  Pause_recorder no_pauses;
+  render_all();
+  ASSERT_FALSE(fov_recompute);
+  Stdout_capture out;
+  ASSERT_TRUE(m.ai->take_turn(m, player, player.x, player.y, true));
+  render_all();
+  for (TCODConsole* c : {con, TCODConsole::root}) {
+    SCOPED_TRACE(c == con ? "con" : "root");
+    EXPECT_EQ(c->getChar(19, 20), '.');
+    EXPECT_EQ(bg_at(c, 19, 20), color_light_ground);
+    EXPECT_EQ(c->getChar(21, 20), 'o');
+  }
+}
+
+// Guards against a flash whose pause changes length or goes missing: one blow asks the platform
+// for 250 ms once, in every view, the ASCII view under the minimap included.
+TEST_F(Monster_ai, HitFlashPausesFor250Ms) {
+  struct Case {
+    const char* name;
+    int view;
+    int minimap;
+  } cases[] = {
+      {"ASCII", VIEW_ASCII, 0}, {"ASCII under the minimap", VIEW_ASCII, 1}, {"tiles", VIEW_TILES, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    SetUp();
+    bigg = c.view;
+    bigg2 = c.minimap;
+    Pause_recorder recorder;
+    Object_monster& m = monvector[add_monster(21, 20)];
+    Stdout_capture out;
+    ASSERT_TRUE(m.ai->take_turn(m, player, player.x, player.y, true));
+    EXPECT_EQ(recorder.asked(), std::vector<int>{250});
+  }
 }

@@ -2,6 +2,7 @@
 #include "display/mouse_look.h"
 
 #include <string>
+#include <vector>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
@@ -174,9 +175,10 @@ struct Hotspot_case {
 };
 
 // The widget: clicks on (0, 0) and (1, 0) choose the view and it stays; hovering (2, 0) and
-// (3, 0) shows an overlay only while the pointer is there.
+// (3, 0) shows an overlay only while the pointer is there. From the tile view the cases guard
+// against "1" switching back to ASCII on a mere hover or on a click off row 0.
 TEST_F(Mouse_look, WidgetHotspots) {
-  const Hotspot_case from_ascii[] = {
+  const std::vector<Hotspot_case> from_ascii = {
       {"click tiles", 1, 0, true, VIEW_TILES, 2, 0, 0},
       {"hover tiles", 1, 0, false, VIEW_ASCII, 1, 0, 0},
       {"click below the widget", 1, 1, true, VIEW_ASCII, 1, 0, 0},
@@ -185,18 +187,35 @@ TEST_F(Mouse_look, WidgetHotspots) {
       {"hover tiny map", 3, 0, false, VIEW_ASCII, 1, 0, 1},
       {"click past the widget", 4, 0, true, VIEW_ASCII, 1, 0, 0},
   };
-  for (const Hotspot_case& c : from_ascii) {
-    SCOPED_TRACE(c.name);
-    reset_globals();
-    bigg2 = bigg3 = 1;  // left over from the call before
-    set_mouse(c.cx, c.cy, c.lbutton);
-    I_am_moused2();
-    EXPECT_EQ(bigg, c.bigg);
-    EXPECT_EQ(stance_pos, c.stance_pos);
-    EXPECT_EQ(bigg2, c.bigg2);
-    EXPECT_EQ(bigg3, c.bigg3);
-    EXPECT_EQ(mousez.cx, c.cx);
-    EXPECT_EQ(mousez.cy, c.cy);
+  const std::vector<Hotspot_case> from_tiles = {
+      {"hover ascii", 0, 0, false, VIEW_TILES, 2, 0, 0},
+      {"click ascii", 0, 0, true, VIEW_ASCII, 1, 0, 0},
+      {"click below ascii", 0, 1, true, VIEW_TILES, 2, 0, 0},
+      {"click tiles again", 1, 0, true, VIEW_TILES, 2, 0, 0},
+      {"hover minimap", 2, 0, false, VIEW_TILES, 2, 1, 0},
+      {"click tiny map", 3, 0, true, VIEW_TILES, 2, 0, 1},
+  };
+  struct Start {
+    const char* name;
+    int view, stance_pos;
+    const std::vector<Hotspot_case>& cases;
+  } starts[] = {{"from ascii", VIEW_ASCII, 1, from_ascii}, {"from tiles", VIEW_TILES, 2, from_tiles}};
+  for (const Start& start : starts) {
+    for (const Hotspot_case& c : start.cases) {
+      SCOPED_TRACE(testing::Message() << start.name << ": " << c.name);
+      reset_globals();
+      bigg = start.view;
+      stance_pos = start.stance_pos;
+      bigg2 = bigg3 = 1;  // left over from the call before
+      set_mouse(c.cx, c.cy, c.lbutton);
+      I_am_moused2();
+      EXPECT_EQ(bigg, c.bigg);
+      EXPECT_EQ(stance_pos, c.stance_pos);
+      EXPECT_EQ(bigg2, c.bigg2);
+      EXPECT_EQ(bigg3, c.bigg3);
+      EXPECT_EQ(mousez.cx, c.cx);
+      EXPECT_EQ(mousez.cy, c.cy);
+    }
   }
 }
 

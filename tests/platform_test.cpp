@@ -1,9 +1,11 @@
-// The platform layer: held keys in the poll, a close or quit seen during pauses without losing
-// keys, and the blocking wait's repaint of an exposed window.
+// The platform layer: its sleep, held keys in the poll, a close or quit seen during pauses
+// without losing keys, the blocking wait's repaint of an exposed window, and the harness's key
+// injection through the poll.
 #include "platform/platform.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -225,5 +227,65 @@ TEST_F(Platform, WaitShowsTheFrameAgainWhenTheWindowIsExposed) {
     EXPECT_EQ(row_text(root, 0, 1, 20), row);
     wait_idle_hook = nullptr;
     drain_events();
+  }
+}
+
+// Guards against the sleep taking its argument as microseconds (or not sleeping at all): the
+// hit flashes and the pauses would vanish. A lower bound only: a busy machine may sleep longer.
+TEST_F(Platform, SleepWaitsAtLeastWhatItIsAsked) {
+  for (int ms : {1, 15, 40}) {
+    SCOPED_TRACE(ms);
+    auto start = std::chrono::steady_clock::now();
+    sleep_ms(ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
+  }
+}
+
+namespace {
+
+// One non-blocking poll, as the key it read.
+TCOD_key_t poll_key_once() {
+  TCOD_key_t key{};
+  TCOD_mouse_t mouse{};
+  if (!(poll_event(&key, &mouse) & TCOD_EVENT_KEY_PRESS)) key = TCOD_key_t{};
+  return key;
+}
+
+}  // namespace
+
+// Guards against a pushed key that the next poll misses: libtcod stops at a key event and may
+// leave SDL's end-of-poll marker queued in front of a key pushed next. Each case reads the first
+// press out with a different number of polls (idle polls included) before pushing the second.
+TEST_F(Platform, NextPollSeesAnInjectedKey) {
+  struct Case {
+    const char* name;
+    bool letters;  // a letter is a press and a text event; an arrow is a press alone
+    int polls;     // polls before the second key is pushed
+  } cases[] = {{"arrow read", false, 1},
+               {"arrow, one idle poll", false, 2},
+               {"arrow, two idle polls", false, 3},
+               {"letter and its text read", true, 2},
+               {"letter, one idle poll", true, 3},
+               {"letter, two idle polls", true, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drain_events();
+    if (c.letters) {
+      push_letter('a');
+    } else {
+      push_key(TCODK_UP);
+    }
+    EXPECT_EQ(poll_key_once().vk, c.letters ? TCODK_CHAR : TCODK_UP);
+    for (int i = 1; i < c.polls; ++i) EXPECT_EQ(poll_key_once().vk, TCODK_NONE);
+    if (c.letters) {
+      push_letter('b');
+    } else {
+      push_key(TCODK_DOWN);
+    }
+    TCOD_key_t key = poll_key_once();
+    EXPECT_EQ(key.vk, c.letters ? TCODK_CHAR : TCODK_DOWN);
+    if (c.letters) {
+      EXPECT_EQ(key.c, 'b');
+    }
   }
 }

@@ -1,15 +1,25 @@
-// The global objects as static initialisation builds them, and the start-up check of the font sheet.
+// The global objects as static initialisation builds them, what start-up leaves, and the
+// start-up check of the font sheet.
 #include "play/startup.h"
 
+#include <SDL.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "display/glyphs.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
+#include "world/level_generator.h"
 
 TEST(Globals, PlayerAtStaticInitialisation) {
   const Object_player& p = *player_at_static_init;
@@ -110,4 +120,200 @@ TEST(Start_up, FontSheetProblems) {
     EXPECT_EQ(problem.find('\n'), std::string::npos);
   }
   fs::remove_all(folder);
+}
+
+namespace {
+
+constexpr uint32_t START_UP_SEED = 4242;
+
+// The state static initialisation leaves, as far as the tests have changed it.
+void restore_static_initialisation() {
+  player = *player_at_static_init;
+  myvector.clear();
+  monvector.clear();
+  map_array.clear();
+  msg_log_list.clear();
+  fov_recompute = false;
+  game_state = 0;
+  init = 0;
+  killall = 0;
+  // View maps that agree with no level, so that start-up must fill them.
+  fov_map->clear(true, true);
+  fov_map_mons->clear(true, true);
+}
+
+// What start_up() left, as the process that ran it saw it.
+struct Start_up_result {
+  struct {
+    char name[20];
+    TCODColor color, bg_color;
+    char glyph;
+    int x, y, move_points, spd, hp, max_hp, defense, power, blood_carried, mental, psychic_speed;
+  } player;
+  bool myvector_is_the_player;
+  int game_state, init, killall, monsters;
+  bool fov_recompute;
+  int replay_x, replay_y, replay_monsters;  // make_map from the same generator state
+  int tiles_unlike_replay, views_unlike_tiles;
+  int root_w, root_h;
+  bool fullscreen;
+  char title[16];
+  int tile_w, tile_h, tiles;
+  int drawn[4];  // the sheet tiles of the codes below
+  int flush_ms;  // five flushes
+};
+static_assert(std::is_trivially_copyable_v<Start_up_result>, "sent through a pipe as bytes");
+const int DRAWN_CODES[4] = {'A', WALL_OPEN_CORNER, TILE_TL_BASE + TILE_PLAYER, TINY_BLOCK_BASE + 15};
+
+Start_up_result run_start_up() {
+  Start_up_result r{};
+  const std::string font = KYR_FONT_PATH;
+  if (chdir(font.substr(0, font.rfind('/')).c_str()) != 0) return r;  // the game runs from its folder
+  restore_static_initialisation();
+  seed_generator(START_UP_SEED);
+  {
+    Stdout_capture out;
+    start_up();
+  }
+  std::memcpy(r.player.name, player.name, sizeof(r.player.name));
+  r.player.color = player.color;
+  r.player.bg_color = player.bg_color;
+  r.player.glyph = player.glyph;
+  r.player.x = player.x;
+  r.player.y = player.y;
+  r.player.move_points = player.move_points;
+  r.player.spd = player.spd;
+  r.player.hp = player.fighter.hp;
+  r.player.max_hp = player.fighter.max_hp;
+  r.player.defense = player.fighter.defense;
+  r.player.power = player.fighter.power;
+  r.player.blood_carried = player.blood_carried;
+  r.player.mental = player.stats.mental;
+  r.player.psychic_speed = player.stats.psychic_speed;
+  r.myvector_is_the_player = myvector == std::vector<Object_player*>{&player};
+  r.game_state = game_state;
+  r.init = init;
+  r.killall = killall;
+  r.monsters = static_cast<int>(monvector.size());
+  r.fov_recompute = fov_recompute;
+
+  const std::vector<Tile> level = map_array;
+  Object_player replay = *player_at_static_init;
+  monvector.clear();
+  init = 0;
+  seed_generator(START_UP_SEED);
+  {
+    Stdout_capture out;
+    make_map(replay);
+  }
+  r.replay_x = replay.x;
+  r.replay_y = replay.y;
+  r.replay_monsters = static_cast<int>(monvector.size());
+  for (int y = 0; y < MAP_HEIGHT; ++y) {
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      const Tile& t = level[y * MAP_WIDTH + x];
+      r.tiles_unlike_replay += t.blocked != map_array[y * MAP_WIDTH + x].blocked;
+      for (TCODMap* m : {fov_map, fov_map_mons})
+        r.views_unlike_tiles += m->isTransparent(x, y) == t.block_sight || m->isWalkable(x, y) == t.blocked;
+    }
+  }
+
+  if (!TCODConsole::root) return r;
+  r.root_w = TCODConsole::root->getWidth();
+  r.root_h = TCODConsole::root->getHeight();
+  r.fullscreen = TCODConsole::isFullscreen();
+  if (SDL_Window* window = TCOD_sys_get_sdl_window())
+    std::snprintf(r.title, sizeof(r.title), "%s", SDL_GetWindowTitle(window));
+  if (TCOD_Tileset* tileset = TCOD_get_default_tileset()) {
+    r.tile_w = tileset->tile_width;
+    r.tile_h = tileset->tile_height;
+    r.tiles = tileset->tiles_count;
+    for (int i = 0; i < 4; ++i) {
+      int code = DRAWN_CODES[i];
+      r.drawn[i] = code < tileset->character_map_length ? tileset->character_map[code] : -1;
+    }
+    TCOD_tileset_delete(tileset);
+  }
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5; ++i) TCODConsole::flush();
+  r.flush_ms = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+          .count());
+  return r;
+}
+
+// Runs start_up() in a child process, which sends back what it left; false when the child failed.
+bool start_up_in_child(Start_up_result& result) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    Start_up_result r = run_start_up();
+    ssize_t written = write(fds[1], &r, sizeof(r));
+    _exit(written == static_cast<ssize_t>(sizeof(r)) ? 0 : 1);
+  }
+  close(fds[1]);
+  size_t got = 0;
+  char* bytes = reinterpret_cast<char*>(&result);
+  while (pid > 0 && got < sizeof(result)) {
+    ssize_t n = read(fds[0], bytes + got, sizeof(result) - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fds[0]);
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  return pid > 0 && got == sizeof(result) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// Guards against a wrong value left by start_up() itself (the fixture sets its own copies by hand).
+// It runs in a child process: it opens a root console of its own in place of the tests' one.
+TEST(Start_up, LeavesThePlayerTheFirstLevelAndTheWindow) {
+  Start_up_result r{};
+  ASSERT_TRUE(start_up_in_child(r));
+
+  EXPECT_STREQ(r.player.name, "Playername");
+  EXPECT_EQ(r.player.bg_color, color_dark_ground);
+  EXPECT_EQ(r.player.color, TCODColor::white);
+  EXPECT_EQ(r.player.glyph, '@');
+  EXPECT_EQ(r.player.move_points, PLAYER_MOVE_POINTS);
+  EXPECT_EQ(r.player.spd, 6);
+  EXPECT_EQ(r.player.hp, 30);
+  EXPECT_EQ(r.player.max_hp, 30);
+  EXPECT_EQ(r.player.defense, 2);
+  EXPECT_EQ(r.player.power, 5);
+  EXPECT_EQ(r.player.mental, 0);
+  EXPECT_EQ(r.player.psychic_speed, 0);
+  EXPECT_EQ(r.player.blood_carried, 0);
+  EXPECT_TRUE(r.myvector_is_the_player);
+  EXPECT_EQ(r.game_state, playing);
+  EXPECT_TRUE(r.fov_recompute);
+
+  // The first level, built once and without a loading screen, as a replay builds it.
+  EXPECT_EQ(r.init, 1);
+  EXPECT_EQ(r.monsters, r.replay_monsters);
+  EXPECT_EQ(r.killall, r.monsters);
+  EXPECT_EQ(r.player.x, r.replay_x) << "the centre of the first room";
+  EXPECT_EQ(r.player.y, r.replay_y);
+  EXPECT_EQ(r.tiles_unlike_replay, 0);
+  EXPECT_EQ(r.views_unlike_tiles, 0) << "both view maps agree with the first level";
+
+  // The window, its font sheet and the game's own glyph codes.
+  EXPECT_EQ(r.root_w, win_x);
+  EXPECT_EQ(r.root_h, win_y);
+  EXPECT_FALSE(r.fullscreen);
+  EXPECT_STREQ(r.title, "Kyr");
+  EXPECT_EQ(r.tile_w, 8);
+  EXPECT_EQ(r.tile_h, 8);
+  EXPECT_EQ(r.tiles, 16 * 256) << "terminal.png, 16 columns of 256 cells";
+  const int sheet_tiles[4] = {65 * 16, 232 * 16, 16 * 16 + 10, 31 * 16 + 2};  // row * 16 + column
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(r.drawn[i], sheet_tiles[i]) << "code " << DRAWN_CODES[i];
+
+  // 20 frames a second: five flushes span at least four frame times, less a little for the
+  // clock's rounding (a lower bound only).
+  EXPECT_GE(r.flush_ms, 4 * 1000 / LIMIT_FPS - 20);
 }

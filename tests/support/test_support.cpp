@@ -65,6 +65,7 @@ void reset_globals() {
   wait_idle_hook = nullptr;
   key_held_hook = nullptr;
   mouse_hook = nullptr;
+  sleep_hook = nullptr;
   drain_events();
   refill_fov();
 }
@@ -147,6 +148,14 @@ static SDL_Keycode sdl_key_of(TCOD_keycode_t vk) {
   }
 }
 
+// SDL ends each poll cycle with a marker event; libtcod stops at the first key event and can
+// leave the marker queued, and the next poll would stop at it before reaching a key pushed
+// behind it. Dropping the marker first makes the next poll see the pushed key.
+static void push_sdl_event(SDL_Event& ev) {
+  SDL_FlushEvent(SDL_POLLSENTINEL);
+  SDL_PushEvent(&ev);
+}
+
 static void push_sdl_key(SDL_Keycode sym, bool repeat) {
   SDL_Event ev{};
   ev.type = SDL_KEYDOWN;
@@ -154,7 +163,7 @@ static void push_sdl_key(SDL_Keycode sym, bool repeat) {
   ev.key.repeat = repeat ? 1 : 0;
   ev.key.keysym.sym = sym;
   ev.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-  SDL_PushEvent(&ev);
+  push_sdl_event(ev);
 }
 
 void push_key(TCOD_keycode_t vk, bool repeat) {
@@ -163,7 +172,7 @@ void push_key(TCOD_keycode_t vk, bool repeat) {
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, " ");
-    SDL_PushEvent(&text);
+    push_sdl_event(text);
   }
 }
 
@@ -174,7 +183,7 @@ void push_letter(char c, bool with_text, bool repeat) {
     text.type = SDL_TEXTINPUT;
     text.text.text[0] = c;
     text.text.text[1] = '\0';
-    SDL_PushEvent(&text);
+    push_sdl_event(text);
   }
 }
 
@@ -206,6 +215,11 @@ void set_mouse(int cx, int cy, bool lbutton) {
     return m;
   };
 }
+
+Pause_recorder::Pause_recorder() {
+  sleep_hook = [this](int ms) { asked_.push_back(ms); };
+}
+Pause_recorder::~Pause_recorder() { sleep_hook = nullptr; }
 
 void Game_fixture::SetUp() { reset_globals(); }
 void Game_fixture::TearDown() { reset_globals(); }

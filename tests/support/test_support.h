@@ -66,6 +66,17 @@ void push_letter(char c, bool with_text = true,
 void push_quit();                       // a quit request, as SDL sends it for a closed window or SIGTERM
 void drain_events();                    // drops every pending event
 
+// Records the milliseconds of every sleep_ms while alive, in place of the sleeps.
+class Pause_recorder {
+ public:
+  Pause_recorder();
+  ~Pause_recorder();
+  const std::vector<int>& asked() const { return asked_; }
+
+ private:
+  std::vector<int> asked_;
+};
+
 // Scripted mouse state for the mouse look (cell cx, cy; left button held or not).
 void set_mouse(int cx, int cy, bool lbutton);
 
