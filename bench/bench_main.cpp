@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "display/glyphs.h"
+#include "platform/platform.h"
 #include "play/main9.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
   std::ostream report(&report_buf);
 
   TCODConsole::setCustomFont(KYR_FONT_PATH, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
-  TCODConsole::initRoot(win_x, win_y, "Kyr", false, TCOD_RENDERER_SDL);
+  open_root_console(win_x, win_y, "Kyr");
   TCODSystem::setFps(0);  // no frame pacing: measure the work, not the cap
   install_glyphs();
   myvector.assign(1, &player);

@@ -10,6 +10,14 @@ std::function<void()> wait_idle_hook;
 std::function<bool(TCOD_keycode_t)> key_held_hook;
 std::function<TCOD_mouse_t()> mouse_hook;
 
+void open_root_console(int width, int height, const char* title) {
+  // Without a GPU (Xvfb, most CI machines) that emulation runs on Mesa's software rasteriser and costs
+  // several times what the game's own frames cost; the pixels are the same without it. At default
+  // priority, so that a user's environment variable still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  TCODConsole::initRoot(width, height, title, false, TCOD_RENDERER_SDL);
+}
+
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) {

@@ -10,6 +10,11 @@
 // main() catches it and returns 0, as a close in the main loop does.
 struct Window_closed {};
 
+// Opens the root console in a window of width x height cells with libtcod's SDL renderer. SDL's
+// emulation of the window's framebuffer through OpenGL is turned off first, unless the environment
+// variable SDL_FRAMEBUFFER_ACCELERATION says otherwise.
+void open_root_console(int width, int height, const char* title);
+
 // Sleeps for ms milliseconds.
 void sleep_ms(int ms);
 

@@ -21,7 +21,7 @@ void start_up() {
   player.bg_color = color_dark_ground;
   std::strcpy(player.name, "Playername");
   fov_recompute = true;
-  TCODConsole::initRoot(win_x, win_y, "Kyr", false, TCOD_RENDERER_SDL);
+  open_root_console(win_x, win_y, "Kyr");
   game_state = playing;
   player.move_points = PLAYER_MOVE_POINTS;
   player.spd = 6;
