@@ -50,11 +50,8 @@ void label(benchmark::State& state) {
                  overlays[state.range(1)]);
 }
 
-}  // namespace
-
-// Args: view (0 ASCII, 1 tiles), overlay (0 none, 1 minimap, 2 tiny map).
-static void BM_render_all(benchmark::State& state) {
-  build_level();
+// One frame with a full recompute per iteration, in the view and with the overlay of the arguments.
+void render_frames(benchmark::State& state) {
   set_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     fov_recompute = true;
@@ -62,6 +59,14 @@ static void BM_render_all(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   label(state);
+}
+
+}  // namespace
+
+// Args: view (0 ASCII, 1 tiles), overlay (0 none, 1 minimap, 2 tiny map).
+static void BM_render_all(benchmark::State& state) {
+  build_level();
+  render_frames(state);
 }
 BENCHMARK(BM_render_all)
     ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP, TINY_MAP}})
@@ -70,15 +75,9 @@ BENCHMARK(BM_render_all)
 // Every map cell drawn, none left blank: the reveal view.
 static void BM_render_all_revealed(benchmark::State& state) {
   build_level();
-  set_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   revealdungeon = true;
-  for (auto _ : state) {
-    fov_recompute = true;
-    render_all();
-    benchmark::ClobberMemory();
-  }
+  render_frames(state);
   revealdungeon = false;
-  label(state);
 }
 BENCHMARK(BM_render_all_revealed)
     ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP}})
@@ -87,14 +86,8 @@ BENCHMARK(BM_render_all_revealed)
 // The worst case: every map cell explored, none left blank, without the reveal view.
 static void BM_render_all_explored(benchmark::State& state) {
   build_level();
-  set_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (Tile& t : map_array) t.explored = 1;
-  for (auto _ : state) {
-    fov_recompute = true;
-    render_all();
-    benchmark::ClobberMemory();
-  }
-  label(state);
+  render_frames(state);
 }
 BENCHMARK(BM_render_all_explored)
     ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP}})
