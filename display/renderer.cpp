@@ -85,7 +85,7 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
   Look map_look;
   Look mini_look;
 
-  if (fov_map->isInFov(x, y)) {
+  if (in_view_box(x, y, player.x, player.y, TORCH_RADIUS) && fov_map->isInFov(x, y)) {
     if (tile.blocked) {
       if (!tiles) {
         map_look = ascii_wall_shape(x, y);
@@ -241,6 +241,11 @@ void render_all() {
   if (bigg3 != 0) show_tiny_map();
   show_widget();
   TCODConsole::root->print(100, 0, "FPS: %d", TCODSystem::getFps());
+}
+
+void clear_map_surface() {
+  // The tile view's blank (or, revealed, its cells) covers all of con; the ASCII view's only the map area.
+  if (bigg == VIEW_ASCII) con->clear();
 }
 
 void set_black() {

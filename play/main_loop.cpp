@@ -133,7 +133,7 @@ void regenerate_move_points() {
 bool main_loop_pass(bool show_frame) {
   for (;;) {
     if (alreadydead == 0) {
-      con->clear();
+      clear_map_surface();
       TCODConsole::root->clear();
     }
     fov_recompute = true;

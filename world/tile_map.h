@@ -1,5 +1,5 @@
-// The level grid: the tile record, the off-map rule, the movement test and the
-// copy of the grid into a field-of-view map.
+// The level grid: the tile record, the off-map rule, the movement test, the
+// copy of the grid into a field-of-view map and the box that holds a view.
 #pragma once
 
 #include <libtcod.hpp>
@@ -33,3 +33,7 @@ bool is_blocked(int x, int y);
 
 // Copies the whole grid into one field-of-view map.
 void fill_fov_map(TCODMap* map);
+
+// True when (x, y) lies within r cells of (cx, cy) in x and in y: the box that holds every cell a
+// field of view of radius r computed from (cx, cy) can light.
+bool in_view_box(int x, int y, int cx, int cy, int r);
