@@ -1,7 +1,6 @@
 // The level grid: the off-map rule, blocking and the field-of-view copy.
 #include "world/tile_map.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "play/main9.h"
@@ -42,8 +41,4 @@ void fill_fov_map(TCODMap* map) {
       map->setProperties(x, y, !t.block_sight, !t.blocked);
     }
   }
-}
-
-bool in_view_box(int x, int y, int cx, int cy, int r) {
-  return std::abs(x - cx) <= r && std::abs(y - cy) <= r;
 }

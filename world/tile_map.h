@@ -2,6 +2,7 @@
 // copy of the grid into a field-of-view map and the box that holds a view.
 #pragma once
 
+#include <cstdlib>
 #include <libtcod.hpp>
 
 constexpr int MAP_WIDTH = 110;
@@ -36,4 +37,6 @@ void fill_fov_map(TCODMap* map);
 
 // True when (x, y) lies within r cells of (cx, cy) in x and in y: the box that holds every cell a
 // field of view of radius r computed from (cx, cy) can light.
-bool in_view_box(int x, int y, int cx, int cy, int r);
+inline bool in_view_box(int x, int y, int cx, int cy, int r) {
+  return std::abs(x - cx) <= r && std::abs(y - cy) <= r;
+}
