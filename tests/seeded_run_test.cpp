@@ -48,13 +48,22 @@ void add_ints(Digest& d, std::initializer_list<int> values) {
 }
 
 // The root's frame-rate line shows a measured rate: its cells, in any alignment and with up to five
-// digits, are left out.
+// digits, are left out. (The root's cells are read through the console calls.)
 bool frame_rate_cell(TCODConsole* c, int x, int y) {
   return c == TCODConsole::root && y == 0 && x >= 90 && x <= 110;
 }
 
-// Glyph, foreground and background of every cell.
+// Glyph, foreground and background of every cell; of an off-screen console, every byte of its cells
+// (the colours' opacity too).
 void add_console(Digest& d, TCODConsole* c) {
+  if (const TCOD_Console* tiles = c->get_data()) {
+    for (const TCOD_ConsoleTile& t : *tiles) {
+      d.add(static_cast<uint64_t>(t.ch));
+      for (const TCOD_ColorRGBA& rgba : {t.fg, t.bg})
+        d.add((uint64_t{rgba.r} << 24) | (uint64_t{rgba.g} << 16) | (uint64_t{rgba.b} << 8) | rgba.a);
+    }
+    return;
+  }
   for (int y = 0; y < c->getHeight(); ++y) {
     for (int x = 0; x < c->getWidth(); ++x) {
       if (frame_rate_cell(c, x, y)) continue;
@@ -337,7 +346,7 @@ TEST_F(Seeded_run, TraceConsolesAndDrawsAsRecorded) {
   add_next_draws(draws);
 
   EXPECT_EQ(trace.hex(), "ea4ec7557c7d0443") << "trace bytes";
-  EXPECT_EQ(screens.hex(), "1aac928729f55d6b") << "consoles";
+  EXPECT_EQ(screens.hex(), "5a7287f7519b20df") << "consoles";
   EXPECT_EQ(world.hex(), "c6273160280a1da6") << "map, actors and flags";
   EXPECT_EQ(draws.hex(), "e570198e0c93c8d0") << "the generator's next draws";
 
