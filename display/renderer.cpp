@@ -4,6 +4,7 @@
 #include "display/renderer.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
@@ -124,11 +125,23 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
   if (minimap) con_mini->putCharEx(x + 1, y + 1, mini_look.glyph, mini_look.fg, mini_look.bg);
 }
 
+// Puts all of a blank onto c with its top-left at (x, y), row by row. The blanks' colours are opaque
+// (putCharEx makes them so), and then a copy of the cells leaves the very bytes a blit with opacity
+// 1.0 leaves, at a fraction of its cost.
+void put_blank(TCODConsole* blank, TCODConsole* c, int x, int y) {
+  const TCOD_Console& from = *blank->get_data();
+  TCOD_Console& to = *c->get_data();
+  assert(x + from.w <= to.w && y + from.h <= to.h);
+  for (int row = 0; row < from.h; ++row) {
+    const TCOD_ConsoleTile* first = &from[{0, row}];
+    std::copy(first, first + from.w, &to[{x, y + row}]);
+  }
+}
+
 void draw_map(bool tiles, bool minimap) {
   if (!revealdungeon) {  // revealed, every cell is written below
-    TCODConsole* blank = blank_map(tiles);
-    TCODConsole::blit(blank, 0, 0, blank->getWidth(), blank->getHeight(), con, 0, 0, 1.0f, 1.0f);
-    if (minimap) TCODConsole::blit(blank_map(false), 0, 0, MAP_WIDTH, MAP_HEIGHT, con_mini, 1, 1, 1.0f, 1.0f);
+    put_blank(blank_map(tiles), con, 0, 0);
+    if (minimap) put_blank(blank_map(false), con_mini, 1, 1);
   }
   for (int y = 0; y < MAP_HEIGHT; ++y)
     for (int x = 0; x < MAP_WIDTH; ++x) draw_cell(x, y, tiles, minimap);
@@ -245,7 +258,16 @@ void render_all() {
 
 void clear_map_surface() {
   // The tile view's blank (or, revealed, its cells) covers all of con; the ASCII view's only the map area.
-  if (bigg == VIEW_ASCII) con->clear();
+  if (bigg != VIEW_ASCII) return;
+  // Around it, what con->clear() puts on every cell: a space in con's default colours, opaque.
+  const TCODColor fg = con->getDefaultForeground();
+  const TCODColor bg = con->getDefaultBackground();
+  const TCOD_ConsoleTile space{' ', {fg.r, fg.g, fg.b, 255}, {bg.r, bg.g, bg.b, 255}};
+  TCOD_Console& c = *con->get_data();
+  for (int y = 0; y < c.h; ++y) {
+    TCOD_ConsoleTile* row = &c[{0, y}];
+    std::fill(row + (y < MAP_HEIGHT ? MAP_WIDTH : 0), row + c.w, space);
+  }
 }
 
 void set_black() {
