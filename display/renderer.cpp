@@ -51,27 +51,24 @@ void put_tile(int x, int y, int n, const TCODColor& fg, const TCODColor& bg) {
   con->putCharEx(2 * x + 1, 2 * y + 1, TILE_BR_BASE + n, fg, bg);
 }
 
-// The blank of every map cell, made once: a recompute copies it onto con (and the minimap) in
-// one blit and then writes only the cells that show something. ASCII view: a space black on
-// black per map cell; tile view: the TILE_WALL quarters black on black.
-TCODConsole* blank_map(bool tiles) {
+// The blank of one map row, made once: a recompute copies it onto every map row of con (and of the
+// minimap) and then writes only the cells that show something. ASCII view: a space black on black per
+// map cell; tile view: the TILE_WALL quarters black on black, on two rows of con.
+TCODConsole* blank_row(bool tiles) {
   static TCODConsole* ascii_blank = nullptr;
   static TCODConsole* tile_blank = nullptr;
   TCODConsole*& blank = tiles ? tile_blank : ascii_blank;
   if (blank == nullptr) {
     const int scale = tiles ? 2 : 1;
-    blank = new TCODConsole(scale * MAP_WIDTH, scale * MAP_HEIGHT);
-    for (int y = 0; y < MAP_HEIGHT; ++y) {
-      for (int x = 0; x < MAP_WIDTH; ++x) {
-        if (tiles) {
-          const int bases[4] = {TILE_TL_BASE, TILE_TR_BASE, TILE_BL_BASE, TILE_BR_BASE};
-          for (int q = 0; q < 4; ++q) {
-            blank->putCharEx(2 * x + q % 2, 2 * y + q / 2, bases[q] + TILE_WALL, TCODColor::black,
-                             TCODColor::black);
-          }
-        } else {
-          blank->putCharEx(x, y, ' ', TCODColor::black, TCODColor::black);
+    blank = new TCODConsole(scale * MAP_WIDTH, scale);
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      if (tiles) {
+        const int bases[4] = {TILE_TL_BASE, TILE_TR_BASE, TILE_BL_BASE, TILE_BR_BASE};
+        for (int q = 0; q < 4; ++q) {
+          blank->putCharEx(2 * x + q % 2, q / 2, bases[q] + TILE_WALL, TCODColor::black, TCODColor::black);
         }
+      } else {
+        blank->putCharEx(x, 0, ' ', TCODColor::black, TCODColor::black);
       }
     }
   }
@@ -125,23 +122,23 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
   if (minimap) con_mini->putCharEx(x + 1, y + 1, mini_look.glyph, mini_look.fg, mini_look.bg);
 }
 
-// Puts all of a blank onto c with its top-left at (x, y), row by row. The blanks' colours are opaque
-// (putCharEx makes them so), and then a copy of the cells leaves the very bytes a blit with opacity
-// 1.0 leaves, at a fraction of its cost.
+// Puts a blank row onto each map row of c, the first at (x, y), by copying its cells. The blank's
+// colours are opaque (putCharEx makes them so), and then a copy of the cells leaves the very bytes a
+// blit with opacity 1.0 leaves, at a fraction of its cost.
 void put_blank(TCODConsole* blank, TCODConsole* c, int x, int y) {
   const TCOD_Console& from = *blank->get_data();
   TCOD_Console& to = *c->get_data();
-  assert(x + from.w <= to.w && y + from.h <= to.h);
-  for (int row = 0; row < from.h; ++row) {
-    const TCOD_ConsoleTile* first = &from[{0, row}];
+  assert(x + from.w <= to.w && y + MAP_HEIGHT * from.h <= to.h);
+  for (int row = 0; row < MAP_HEIGHT * from.h; ++row) {
+    const TCOD_ConsoleTile* first = &from[{0, row % from.h}];
     std::copy(first, first + from.w, &to[{x, y + row}]);
   }
 }
 
 void draw_map(bool tiles, bool minimap) {
   if (!revealdungeon) {  // revealed, every cell is written below
-    put_blank(blank_map(tiles), con, 0, 0);
-    if (minimap) put_blank(blank_map(false), con_mini, 1, 1);
+    put_blank(blank_row(tiles), con, 0, 0);
+    if (minimap) put_blank(blank_row(false), con_mini, 1, 1);
   }
   for (int y = 0; y < MAP_HEIGHT; ++y)
     for (int x = 0; x < MAP_WIDTH; ++x) draw_cell(x, y, tiles, minimap);
