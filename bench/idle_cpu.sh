@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # What an idle game costs in a window, under an Xvfb server of its own: the CPU the game uses on its
-# title menu, on its creation screen and in normal play, beside a bare libtcod loop (kyr_bare_loop)
-# that opens the same window with the same setting and flushes at the same 20 frames per second; then
-# libtcod's flush into the Xvfb window (the benchmarks' flush cases, run in that window).
+# title menu, on its creation screen and in normal play (the ASCII view, then the tile view), each
+# measured in the same intervals as a bare libtcod loop (kyr_bare_loop) that runs beside it, opens the
+# same window with the same setting and flushes at the same 20 frames per second; then libtcod's flush
+# into the Xvfb window (the benchmarks' flush cases, run in that window).
 #
 #   bash bench/idle_cpu.sh [BUILD_DIR]     # default build/; needs -DKYR_BENCHMARKS=ON and the tests
 #
-# Figures are cores (CPU seconds a second, all threads of the process), min / median / max over
-# IDLE_REPEATS intervals (default 5) of IDLE_SECONDS each (default 5), after 2 s to settle; the X
-# server's share is shown beside each. Set SDL_FRAMEBUFFER_ACCELERATION=1 to measure with SDL's
-# OpenGL framebuffer emulation that the game turns off by default.
+# Figures are cores (CPU seconds a second, all threads of the process) and the game's ratio to the
+# bare loop in the same interval, min / median / max over IDLE_REPEATS intervals (default 5) of
+# IDLE_SECONDS each (default 5), after 2 s to settle; both programs run on core IDLE_CORE (default:
+# the last one). SDL_FRAMEBUFFER_ACCELERATION=1 measures both with SDL's OpenGL framebuffer
+# emulation, which they turn off by default.
 # shellcheck source-path=SCRIPTDIR
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,11 +23,18 @@ for tool in "$build/kyr" "$build/bench/kyr_bare_loop" "$build/bench/kyr_bench" "
 done
 source "$root/tests/e2e/lib.sh"
 e2e_init "$build/kyr" "$build/tests/e2e_close_window"
-game="$E2E_GAME"
-ticks_per_second="$(getconf CLK_TCK)"
+bare_pid=""
+stop_bare() {
+  if [ -n "$bare_pid" ] && kill -0 "$bare_pid" 2>/dev/null; then
+    kill -TERM "$bare_pid" 2>/dev/null
+    wait "$bare_pid" 2>/dev/null
+  fi
+}
+trap 'stop_bare; e2e_cleanup' EXIT
 
-# cpu_ticks PID: clock ticks of user and system time the process has used so far, all threads.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# cpu_seconds PID: CPU time the process has used so far, all its threads, in seconds (the scheduler's
+# nanosecond count, finer than the clock ticks of /proc/PID/stat).
+cpu_seconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.9f", ns / 1e9 }'; }
 
 # min_median_max: reads numbers, one a line; prints "min / median / max".
 min_median_max() {
@@ -34,27 +43,26 @@ min_median_max() {
           printf "%.3f / %.3f / %.3f", v[1], m, v[NR] }'
 }
 
-# measure LABEL: the running program's and the X server's cores over the intervals; prints one row and
-# keeps the program's median in MEDIAN.
+# measure LABEL: the game's and the bare loop's cores over the same intervals; prints one row.
 measure() {
-  local i t0 t1 g0 g1 x0 x1 game_cores="" x_cores=""
+  local i t0 t1 g0 g1 b0 b1 rows=""
   settle 2
   for i in $(seq "$repeats"); do
-    t0="$(date +%s.%N)"; g0="$(cpu_ticks "$E2E_GAME_PID")"; x0="$(cpu_ticks "$E2E_XVFB_PID")"
+    t0="$(date +%s.%N)"; g0="$(cpu_seconds "$E2E_GAME_PID")"; b0="$(cpu_seconds "$bare_pid")"
     sleep "$seconds"
-    t1="$(date +%s.%N)"; g1="$(cpu_ticks "$E2E_GAME_PID")"; x1="$(cpu_ticks "$E2E_XVFB_PID")"
-    game_cores+="$(awk -v a="$g0" -v b="$g1" -v s="$t0" -v e="$t1" -v t="$ticks_per_second" \
-      'BEGIN { print (b - a) / t / (e - s) }')"$'\n'
-    x_cores+="$(awk -v a="$x0" -v b="$x1" -v s="$t0" -v e="$t1" -v t="$ticks_per_second" \
-      'BEGIN { print (b - a) / t / (e - s) }')"$'\n'
+    t1="$(date +%s.%N)"; g1="$(cpu_seconds "$E2E_GAME_PID")"; b1="$(cpu_seconds "$bare_pid")"
+    rows+="$(awk -v g0="$g0" -v g1="$g1" -v b0="$b0" -v b1="$b1" -v s="$t0" -v e="$t1" \
+      'BEGIN { g = (g1 - g0) / (e - s); b = (b1 - b0) / (e - s); print g, b, (b > 0 ? g / b : 0) }')"$'\n'
   done
-  MEDIAN="$(printf '%s' "$game_cores" | min_median_max | awk '{ print $3 }')"
-  printf '%-18s %s   X server %s   peak memory %s\n' "$1" "$(printf '%s' "$game_cores" | min_median_max)" \
-    "$(printf '%s' "$x_cores" | min_median_max)" "$(awk '/^VmHWM/ { print $2 " " $3 }' "/proc/$E2E_GAME_PID/status")"
+  printf '%-16s game %s   bare loop %s   ratio %s   game peak memory %s\n' "$1" \
+    "$(printf '%s' "$rows" | awk '{ print $1 }' | min_median_max)" \
+    "$(printf '%s' "$rows" | awk '{ print $2 }' | min_median_max)" \
+    "$(printf '%s' "$rows" | awk '{ print $3 }' | min_median_max)" \
+    "$(awk '/^VmHWM/ { print $2 " " $3 }' "/proc/$E2E_GAME_PID/status")"
 }
 
-# stop: closes the window and waits for the program to end.
-stop() {
+# stop_game: closes the game's window and waits for it to end.
+stop_game() {
   close_window
   wait_exit 0
 }
@@ -71,32 +79,36 @@ to_normal_mode() {
   fail "no level without a monster in view after 40 tries"
 }
 
-echo "Idle CPU under Xvfb, cores: min / median / max of $repeats intervals of $seconds s"
-E2E_GAME="$build/bench/kyr_bare_loop"
-start_game
-measure "bare libtcod loop"
-bare="$MEDIAN"
-stop
-E2E_GAME="$game"
+# Both programs run on one core, so that the load of the other cores does not tell them apart.
+core="${IDLE_CORE:-$(($(nproc) - 1))}"
+pin() { taskset -a -p -c "$core" "$1" >/dev/null || fail "cannot pin process $1 to core $core"; }
 
+start_xvfb
+(cd "$build" && exec ./bench/kyr_bare_loop) >"$E2E_WORK/bare_loop.txt" 2>&1 </dev/null &
+bare_pid=$!
+pin "$bare_pid"
+echo "Idle CPU under Xvfb, cores: min / median / max of $repeats intervals of $seconds s, on core $core"
 start_game
+pin "$E2E_GAME_PID"
 measure "title menu"
-title="$MEDIAN"
 send_keys Return
 measure "creation screen"
-creation="$MEDIAN"
-stop
-
+stop_game
 start_game
+pin "$E2E_GAME_PID"
 send_keys Down Return
 settle 1
 to_normal_mode
+xdotool mousemove --window "$E2E_WINDOW" 400 300  # the pointer on the map, off the view widget
 measure "normal play"
-play="$MEDIAN"
-stop
-
-awk -v b="$bare" -v t="$title" -v c="$creation" -v p="$play" 'BEGIN {
-  printf "medians / bare loop: title menu %.2f, creation screen %.2f, normal play %.2f\n", t / b, c / b, p / b }'
+# A click on widget cell (1, 0), the button held over a few frames, switches to the tile view.
+xdotool mousemove --window "$E2E_WINDOW" 12 4 mousedown 1 sleep 0.3 mouseup 1 mousemove --window "$E2E_WINDOW" 400 300
+settle 0.5
+assert_pixel "$(screenshot tiles.png)" 8 0 255,0,0  # widget entry "2" on red: the tile view
+measure "tile view"
+stop_game
+kill -0 "$bare_pid" 2>/dev/null || fail "the bare loop ended early: $(tail -n 3 "$E2E_WORK/bare_loop.txt")"
+stop_bare
 
 echo
 echo "libtcod's flush into the Xvfb window, microseconds: min / median / max of $repeats runs"
