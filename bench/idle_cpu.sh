@@ -45,9 +45,9 @@ min_median_max() {
 
 # measure LABEL: the game's and the bare loop's cores over the same intervals; prints one row.
 measure() {
-  local i t0 t1 g0 g1 b0 b1 rows=""
+  local _ t0 t1 g0 g1 b0 b1 rows=""
   settle 2
-  for i in $(seq "$repeats"); do
+  for _ in $(seq "$repeats"); do
     t0="$(date +%s.%N)"; g0="$(cpu_seconds "$E2E_GAME_PID")"; b0="$(cpu_seconds "$bare_pid")"
     sleep "$seconds"
     t1="$(date +%s.%N)"; g1="$(cpu_seconds "$E2E_GAME_PID")"; b1="$(cpu_seconds "$bare_pid")"
@@ -70,8 +70,8 @@ stop_game() {
 # to_normal_mode: a first frame with a monster in view starts combat turns; 'r' regenerates the level
 # (the prompts take any key) until the frame shows "Mode-N".
 to_normal_mode() {
-  local i
-  for i in $(seq 40); do
+  local _
+  for _ in $(seq 40); do
     [ "$(screen_text "$(screenshot mode.png)" 122 0 6)" = "Mode-N" ] && return 0
     send_keys r
     settle 2
@@ -116,7 +116,7 @@ csv="$E2E_WORK/flush.csv"
 (cd "$build" && SDL_VIDEODRIVER=x11 ./bench/kyr_bench --benchmark_filter='flush' \
   --benchmark_repetitions="$repeats" --benchmark_format=csv) >"$csv" || fail "kyr_bench failed"
 # Rows of single runs: "name",iterations,real_time,cpu_time,time_unit,... (no aggregates).
-for name in $(awk -F, 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"$/ { print $1 }' "$csv" | sort -u); do
+awk -F, 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"$/ { print $1 }' "$csv" | sort -u | while read -r name; do
   printf '%-30s %s\n' "${name//\"/}" "$(awk -F, -v n="$name" '$1 == n { print $3 }' "$csv" | min_median_max)"
 done
 pass
