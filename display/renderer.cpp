@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
@@ -263,7 +264,10 @@ void clear_map_surface() {
   TCOD_Console& c = *con->get_data();
   for (int y = 0; y < c.h; ++y) {
     TCOD_ConsoleTile* row = &c[{0, y}];
-    std::fill(row + (y < MAP_HEIGHT ? MAP_WIDTH : 0), row + c.w, space);
+    // Written only where it differs: in play these cells hardly ever change, and reading them costs
+    // less than writing them back.
+    for (TCOD_ConsoleTile* t = row + (y < MAP_HEIGHT ? MAP_WIDTH : 0); t < row + c.w; ++t)
+      if (std::memcmp(t, &space, sizeof space) != 0) *t = space;
   }
 }
 
