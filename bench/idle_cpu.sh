@@ -9,9 +9,8 @@
 #
 # Figures are cores (CPU seconds a second, all threads of the process) and the game's ratio to the
 # bare loop in the same interval, min / median / max over IDLE_REPEATS intervals (default 5) of
-# IDLE_SECONDS each (default 5), after 2 s to settle; both programs run on core IDLE_CORE (default:
-# the last one). SDL_FRAMEBUFFER_ACCELERATION=1 measures both with SDL's OpenGL framebuffer
-# emulation, which they turn off by default.
+# IDLE_SECONDS each (default 5), after 2 s to settle. SDL_FRAMEBUFFER_ACCELERATION=1 measures both
+# with SDL's OpenGL framebuffer emulation, which they turn off by default.
 # shellcheck source-path=SCRIPTDIR
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -79,23 +78,16 @@ to_normal_mode() {
   fail "no level without a monster in view after 40 tries"
 }
 
-# Both programs run on one core, so that the load of the other cores does not tell them apart.
-core="${IDLE_CORE:-$(($(nproc) - 1))}"
-pin() { taskset -a -p -c "$core" "$1" >/dev/null || fail "cannot pin process $1 to core $core"; }
-
 start_xvfb
 (cd "$build" && exec ./bench/kyr_bare_loop) >"$E2E_WORK/bare_loop.txt" 2>&1 </dev/null &
 bare_pid=$!
-pin "$bare_pid"
-echo "Idle CPU under Xvfb, cores: min / median / max of $repeats intervals of $seconds s, on core $core"
+echo "Idle CPU under Xvfb, cores: min / median / max of $repeats intervals of $seconds s"
 start_game
-pin "$E2E_GAME_PID"
 measure "title menu"
 send_keys Return
 measure "creation screen"
 stop_game
 start_game
-pin "$E2E_GAME_PID"
 send_keys Down Return
 settle 1
 to_normal_mode
