@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <iostream>
-#include <sstream>
 
 #include "display/renderer.h"
 #include "play/main9.h"
@@ -14,8 +12,6 @@ namespace {
 
 // A generated level topped up to 80 monsters on free floor cells, the player in its first room.
 void build_level() {
-  std::ostringstream sink;
-  std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
   TCODRandom seeded(4321);
   TCODRandom::getInstance()->restore(&seeded);
   monvector.clear();
@@ -35,7 +31,6 @@ void build_level() {
     m.ai = &orc_ai;
     monvector.push_back(m);
   }
-  std::cout.rdbuf(old);
   fill_fov_map(fov_map);
   fill_fov_map(fov_map_mons);
 }
@@ -55,37 +50,46 @@ void label(benchmark::State& state) {
                  overlays[state.range(1)]);
 }
 
+// One frame with a full recompute per iteration, in the view and with the overlay of the arguments.
+void render_frames(benchmark::State& state) {
+  set_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    fov_recompute = true;
+    render_all();
+    benchmark::ClobberMemory();
+  }
+  label(state);
+}
+
 }  // namespace
 
 // Args: view (0 ASCII, 1 tiles), overlay (0 none, 1 minimap, 2 tiny map).
 static void BM_render_all(benchmark::State& state) {
   build_level();
-  set_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) {
-    fov_recompute = true;
-    render_all();
-    benchmark::ClobberMemory();
-  }
-  label(state);
+  render_frames(state);
 }
 BENCHMARK(BM_render_all)
     ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP, TINY_MAP}})
     ->Unit(benchmark::kMicrosecond);
 
-// The worst case for the map cells: every cell drawn, none left blank (the reveal view).
+// Every map cell drawn, none left blank: the reveal view.
 static void BM_render_all_revealed(benchmark::State& state) {
   build_level();
-  set_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   revealdungeon = true;
-  for (auto _ : state) {
-    fov_recompute = true;
-    render_all();
-    benchmark::ClobberMemory();
-  }
+  render_frames(state);
   revealdungeon = false;
-  label(state);
 }
 BENCHMARK(BM_render_all_revealed)
+    ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The worst case: every map cell explored, none left blank, without the reveal view.
+static void BM_render_all_explored(benchmark::State& state) {
+  build_level();
+  for (Tile& t : map_array) t.explored = 1;
+  render_frames(state);
+}
+BENCHMARK(BM_render_all_explored)
     ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP}})
     ->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,8 @@
 #include "display/renderer.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
@@ -50,27 +52,24 @@ void put_tile(int x, int y, int n, const TCODColor& fg, const TCODColor& bg) {
   con->putCharEx(2 * x + 1, 2 * y + 1, TILE_BR_BASE + n, fg, bg);
 }
 
-// The blank of every map cell, made once: a recompute copies it onto con (and the minimap) in
-// one blit and then writes only the cells that show something. ASCII view: a space black on
-// black per map cell; tile view: the TILE_WALL quarters black on black.
-TCODConsole* blank_map(bool tiles) {
+// The blank of one map row, made once: a recompute copies it onto every map row of con (and of the
+// minimap) and then writes only the cells that show something. ASCII view: a space black on black per
+// map cell; tile view: the TILE_WALL quarters black on black, on two rows of con.
+TCODConsole* blank_row(bool tiles) {
   static TCODConsole* ascii_blank = nullptr;
   static TCODConsole* tile_blank = nullptr;
   TCODConsole*& blank = tiles ? tile_blank : ascii_blank;
   if (blank == nullptr) {
     const int scale = tiles ? 2 : 1;
-    blank = new TCODConsole(scale * MAP_WIDTH, scale * MAP_HEIGHT);
-    for (int y = 0; y < MAP_HEIGHT; ++y) {
-      for (int x = 0; x < MAP_WIDTH; ++x) {
-        if (tiles) {
-          const int bases[4] = {TILE_TL_BASE, TILE_TR_BASE, TILE_BL_BASE, TILE_BR_BASE};
-          for (int q = 0; q < 4; ++q) {
-            blank->putCharEx(2 * x + q % 2, 2 * y + q / 2, bases[q] + TILE_WALL, TCODColor::black,
-                             TCODColor::black);
-          }
-        } else {
-          blank->putCharEx(x, y, ' ', TCODColor::black, TCODColor::black);
+    blank = new TCODConsole(scale * MAP_WIDTH, scale);
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      if (tiles) {
+        const int bases[4] = {TILE_TL_BASE, TILE_TR_BASE, TILE_BL_BASE, TILE_BR_BASE};
+        for (int q = 0; q < 4; ++q) {
+          blank->putCharEx(2 * x + q % 2, q / 2, bases[q] + TILE_WALL, TCODColor::black, TCODColor::black);
         }
+      } else {
+        blank->putCharEx(x, 0, ' ', TCODColor::black, TCODColor::black);
       }
     }
   }
@@ -85,7 +84,7 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
   Look map_look;
   Look mini_look;
 
-  if (fov_map->isInFov(x, y)) {
+  if (in_view_box(x, y, player.x, player.y, TORCH_RADIUS) && fov_map->isInFov(x, y)) {
     if (tile.blocked) {
       if (!tiles) {
         map_look = ascii_wall_shape(x, y);
@@ -124,11 +123,23 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
   if (minimap) con_mini->putCharEx(x + 1, y + 1, mini_look.glyph, mini_look.fg, mini_look.bg);
 }
 
+// Puts a blank row onto each map row of c, the first at (x, y), by copying its cells. The blank's
+// colours are opaque (putCharEx makes them so), and then a copy of the cells leaves the very bytes a
+// blit with opacity 1.0 leaves, at a fraction of its cost.
+void put_blank(TCODConsole* blank, TCODConsole* c, int x, int y) {
+  const TCOD_Console& from = *blank->get_data();
+  TCOD_Console& to = *c->get_data();
+  assert(x + from.w <= to.w && y + MAP_HEIGHT * from.h <= to.h);
+  for (int row = 0; row < MAP_HEIGHT * from.h; ++row) {
+    const TCOD_ConsoleTile* first = &from[{0, row % from.h}];
+    std::copy(first, first + from.w, &to[{x, y + row}]);
+  }
+}
+
 void draw_map(bool tiles, bool minimap) {
   if (!revealdungeon) {  // revealed, every cell is written below
-    TCODConsole* blank = blank_map(tiles);
-    TCODConsole::blit(blank, 0, 0, blank->getWidth(), blank->getHeight(), con, 0, 0, 1.0f, 1.0f);
-    if (minimap) TCODConsole::blit(blank_map(false), 0, 0, MAP_WIDTH, MAP_HEIGHT, con_mini, 1, 1, 1.0f, 1.0f);
+    put_blank(blank_row(tiles), con, 0, 0);
+    if (minimap) put_blank(blank_row(false), con_mini, 1, 1);
   }
   for (int y = 0; y < MAP_HEIGHT; ++y)
     for (int x = 0; x < MAP_WIDTH; ++x) draw_cell(x, y, tiles, minimap);
@@ -241,6 +252,23 @@ void render_all() {
   if (bigg3 != 0) show_tiny_map();
   show_widget();
   TCODConsole::root->print(100, 0, "FPS: %d", TCODSystem::getFps());
+}
+
+void clear_map_surface() {
+  // The tile view's blank (or, revealed, its cells) covers all of con; the ASCII view's only the map area.
+  if (bigg != VIEW_ASCII) return;
+  // Around it, what con->clear() puts on every cell: a space in con's default colours, opaque.
+  const TCODColor fg = con->getDefaultForeground();
+  const TCODColor bg = con->getDefaultBackground();
+  const TCOD_ConsoleTile space{' ', {fg.r, fg.g, fg.b, 255}, {bg.r, bg.g, bg.b, 255}};
+  TCOD_Console& c = *con->get_data();
+  for (int y = 0; y < c.h; ++y) {
+    TCOD_ConsoleTile* row = &c[{0, y}];
+    // Written only where it differs: in play these cells hardly ever change, and reading them costs
+    // less than writing them back.
+    for (TCOD_ConsoleTile* t = row + (y < MAP_HEIGHT ? MAP_WIDTH : 0); t < row + c.w; ++t)
+      if (std::memcmp(t, &space, sizeof space) != 0) *t = space;
+  }
 }
 
 void set_black() {

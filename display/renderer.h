@@ -4,5 +4,10 @@
 // Draws one frame into con and the root; recomputes the view when fov_recompute is set. Never flushes.
 void render_all();
 
+// Clears (as con->clear() does) what of con the next render_all with a recompute in the current view
+// would leave as it is: the ASCII view's cells around the map area; nothing in the tile view, whose
+// recompute writes every cell of con.
+void clear_map_surface();
+
 // Blanks the ASCII-view area of con (110 x 70 cells) to black.
 void set_black();

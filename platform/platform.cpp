@@ -89,6 +89,14 @@ void drop_queued_repeats() {
 
 }  // namespace
 
+void open_root_console(int width, int height, const char* title) {
+  // Without a GPU (Xvfb, most CI machines) that emulation runs on Mesa's software rasteriser and costs
+  // several times what the game's own frames cost; the pixels are the same without it. At default
+  // priority, so that a user's environment variable still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  TCODConsole::initRoot(width, height, title, false, TCOD_RENDERER_SDL);
+}
+
 std::string display_problem() {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string remedy = "; run the game in a desktop session, where DISPLAY names the X display";

@@ -11,6 +11,11 @@
 // main() catches it and returns 0, as a close in the main loop does.
 struct Window_closed {};
 
+// Opens the root console in a window of width x height cells with libtcod's SDL renderer. SDL's
+// emulation of the window's framebuffer through OpenGL is turned off first, unless the environment
+// variable SDL_FRAMEBUFFER_ACCELERATION says otherwise.
+void open_root_console(int width, int height, const char* title);
+
 // After the root console was opened: empty when its window is on a display (or on the driver
 // that SDL_VIDEODRIVER asks for), else what is wrong and what to do, for the player.
 std::string display_problem();

@@ -30,6 +30,15 @@ void draw_wander_point(Object_monster& m) {
   m.target_y = std::clamp(ty, 0, MAP_HEIGHT);
 }
 
+// Whether a calm monster (remains included) stands in the box that holds all of m's view: without
+// one, m's view and its alarm change nothing.
+bool calm_monster_in_reach(const Object_monster& m) {
+  for (const Object_monster& n : monvector) {
+    if (n.alerted == 0 && in_view_box(n.x, n.y, m.x, m.y, MON_RADIUS)) return true;
+  }
+  return false;
+}
+
 // An acting monster passes its target on to the calm monsters in its own field of view.
 void sound_alarm(const Object_monster& m) {
   for (Object_monster& n : monvector) {
@@ -42,8 +51,13 @@ void sound_alarm(const Object_monster& m) {
 }
 
 void monster_act(Object_monster& m, bool seen) {
-  fov_map_mons->computeFov(m.x, m.y, MON_RADIUS, FOV_LIGHT_WALLS,
-                           static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+  // The view is taken here and read by the alarm at the end of the turn; until then nobody else moves
+  // and no alert but m's own changes, so the calm monsters in reach now are all the alarm could reach.
+  const bool alarm = calm_monster_in_reach(m);
+  if (alarm) {
+    fov_map_mons->computeFov(m.x, m.y, MON_RADIUS, FOV_LIGHT_WALLS,
+                             static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+  }
   if ((m.target_x == m.x && m.target_y == m.y) || m.stuck) draw_wander_point(m);
   m.alert_timer -= 1;
   if (seen) {
@@ -55,7 +69,7 @@ void monster_act(Object_monster& m, bool seen) {
     m.stuck = false;
   }
   if (m.ai->take_turn(m, player, m.target_x, m.target_y, seen)) render_all();
-  sound_alarm(m);
+  if (alarm) sound_alarm(m);
 }
 
 // A hunt that has run out of time turns into recovery, which ends at 400.
@@ -134,7 +148,7 @@ void regenerate_move_points() {
 bool main_loop_pass(bool show_frame) {
   for (;;) {
     if (alreadydead == 0) {
-      con->clear();
+      clear_map_surface();
       TCODConsole::root->clear();
     }
     fov_recompute = true;

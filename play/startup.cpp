@@ -75,7 +75,7 @@ void start_up() {
   std::strcpy(player.name, "Playername");
   fov_recompute = true;
   try {
-    TCODConsole::initRoot(win_x, win_y, "Kyr", false, TCOD_RENDERER_SDL);
+    open_root_console(win_x, win_y, "Kyr");
   } catch (const std::exception&) {
     // libtcod found no video driver at all: display_problem says so.
   }

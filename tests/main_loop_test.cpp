@@ -208,6 +208,35 @@ TEST_F(Main_loop, AlarmReachesCalmMonstersInView) {
   EXPECT_EQ(hunting.target_y, 28);
 }
 
+// Guards against an alarm cut short of the acting monster's view (a reach box one cell too small, or
+// decided on the wrong monsters): a calm monster or remains at the view's edge, 8 cells off in x or y,
+// is warned; one just outside the view is not.
+TEST_F(Main_loop, AlarmReachesTheEdgeOfTheView) {
+  struct Case {
+    int dx, dy;
+    bool remains;
+    bool warned;
+  } cases[] = {
+      {8, 0, false, true},  {-8, 0, false, true},  {0, 8, false, true},  {0, -8, false, true},
+      {8, 0, true, true},   {5, -6, false, true},  {9, 0, false, false}, {0, -9, false, false},
+      {6, 6, false, false}, {-9, 9, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.dx << ", " << c.dy << ")" << (c.remains ? " remains" : ""));
+    reset_globals();
+    SetUp();
+    Object_monster& caller = hunter(70, 20, 300);
+    caller.target_x = 71;
+    caller.target_y = 21;
+    Object_monster& calm = monvector[add_monster(70 + c.dx, 20 + c.dy)];
+    calm.alive = !c.remains;
+    Stdout_capture out;
+    monster_phase();
+    EXPECT_EQ(calm.alerted, c.warned ? 1 : 0);
+    EXPECT_EQ(calm.target_x, c.warned ? 71 : 0);
+  }
+}
+
 // Recovery starts at timer 0 and ends at 400, 199 phases later.
 TEST_F(Main_loop, CalmDownArithmetic) {
   carve(90, 50, 90, 50);  // a walled-in cell: the monster cannot go anywhere

@@ -1,11 +1,12 @@
-// The platform layer: its sleep, held keys in the poll, a close or quit seen during pauses
-// without losing keys, the blocking wait's repaint of an exposed window, and the harness's key
-// injection through the poll.
+// The platform layer: the window's framebuffer setting, its sleep, held keys in the poll, a close
+// or quit seen during pauses without losing keys, the blocking wait's repaint of an exposed
+// window, and the harness's key injection through the poll.
 #include "platform/platform.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -288,4 +289,27 @@ TEST_F(Platform, NextPollSeesAnInjectedKey) {
       EXPECT_EQ(key.c, 'b');
     }
   }
+}
+
+// Guards against the window's framebuffer going back to software OpenGL, and against a setting that
+// a user's SDL_FRAMEBUFFER_ACCELERATION can no longer override. The harness opened the root console
+// through open_root_console.
+TEST_F(Platform, FramebufferEmulationOffUnlessTheEnvironmentSaysOtherwise) {
+  const char* variable = "SDL_FRAMEBUFFER_ACCELERATION";
+  if (std::getenv(variable)) GTEST_SKIP() << variable << " was set when the root console was opened";
+  struct Case {
+    const char* environment;  // null: not set
+    const char* hint;
+  } cases[] = {{nullptr, "0"}, {"1", "1"}, {"opengl", "opengl"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment ? c.environment : "not set");
+    if (c.environment)
+      setenv(variable, c.environment, 1);
+    else
+      unsetenv(variable);
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_STREQ(hint, c.hint);
+  }
+  unsetenv(variable);
 }

@@ -2,6 +2,8 @@
 // overlays, the widget and the actor passes, checked as console contents.
 #include "display/renderer.h"
 
+#include <cstring>
+
 #include "display/glyphs.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
@@ -430,6 +432,47 @@ TEST_F(Renderer, SetBlackCoversTheAsciiAreaOnly) {
   EXPECT_EQ(cell(con, 109, 69), (Cell{' ', black, black}));
   EXPECT_EQ(cell(con, 110, 0), (Cell{'z', TCODColor::red, white}));
   EXPECT_EQ(cell(con, 0, 70), (Cell{'z', TCODColor::red, white}));
+}
+
+// Guards against a clear of con before a recompute that leaves other bytes than con->clear() would
+// (another glyph, colour or opacity) where the recompute does not draw, or that works on cells the
+// recompute draws anyway.
+TEST_F(Renderer, MapSurfaceClearAsConsoleClearAroundTheMapArea) {
+  struct Case {
+    int view;
+    TCODColor fg, bg;
+  } cases[] = {{VIEW_ASCII, white, black},
+               {VIEW_ASCII, TCODColor(0, 200, 0), TCODColor(15, 15, 80)},
+               {VIEW_TILES, white, black}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.view == VIEW_ASCII ? "ASCII view, " : "tile view, ") << c.fg);
+    TCODRandom rng(11);
+    for (int y = 0; y < 140; ++y) {
+      for (int x = 0; x < 220; ++x) {
+        con->putCharEx(x, y, rng.getInt(0, 900), TCODColor(rng.getInt(0, 255), 7, 9),
+                       TCODColor(3, rng.getInt(0, 255), 5));
+      }
+    }
+    TCODConsole before(220, 140);
+    TCODConsole::blit(con, 0, 0, 220, 140, &before, 0, 0, 1.0f, 1.0f);
+    TCODConsole cleared(220, 140);
+    cleared.setDefaultForeground(c.fg);
+    cleared.setDefaultBackground(c.bg);
+    cleared.clear();
+    con->setDefaultForeground(c.fg);
+    con->setDefaultBackground(c.bg);
+    bigg = c.view;
+    clear_map_surface();
+    for (int y = 0; y < 140; ++y) {
+      for (int x = 0; x < 220; ++x) {
+        const bool map_area = x < MAP_WIDTH && y < MAP_HEIGHT;
+        const TCOD_ConsoleTile& got = (*con->get_data())[{x, y}];
+        const TCOD_ConsoleTile& want =
+            (c.view == VIEW_ASCII && !map_area ? *cleared.get_data() : *before.get_data())[{x, y}];
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "(" << x << ", " << y << ")";
+      }
+    }
+  }
 }
 
 // Guards against a frame that leaves a console's defaults other than its drawing set them (later

@@ -1,6 +1,10 @@
 // The tile records, the off-map rule, the movement test and the field-of-view copy.
+#include <algorithm>
+#include <cstdlib>
+
 #include "play/main9.h"
 #include "tests/support/test_support.h"
+#include "world/level_generator.h"
 
 class Tile_map : public Game_fixture {};
 
@@ -89,4 +93,39 @@ TEST_F(Tile_map, FillFovMapFollowsTheTiles) {
   }
   EXPECT_TRUE(map.isWalkable(12, 12));
   EXPECT_FALSE(map.isTransparent(12, 12));
+}
+
+// Guards the renderer's and the alarm's skipping of cells and monsters outside the box: a view that
+// lit a cell past it, or a box one cell short of the view, would leave cells in view undrawn and
+// calm monsters in view unwarned.
+TEST_F(Tile_map, ViewsStayInsideTheirBoxAndReachItsEdge) {
+  TCODMap map(MAP_WIDTH, MAP_HEIGHT);
+  for (uint32_t seed : {7u, 1234u, 99u}) {
+    seed_generator(seed);
+    {
+      Stdout_capture out;
+      make_map(player);
+    }
+    carve(40, 20, 70, 50);  // an open hall, where views reach their full radius
+    fill_fov_map(&map);
+    for (int radius : {TORCH_RADIUS, MON_RADIUS}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", radius " << radius);
+      int reach = 0;
+      for (int cy = 0; cy < MAP_HEIGHT; ++cy) {
+        for (int cx = cy % 5; cx < MAP_WIDTH; cx += 5) {  // every fifth cell of each row
+          if (map_array[cy * MAP_WIDTH + cx].blocked) continue;
+          map.computeFov(cx, cy, radius, FOV_LIGHT_WALLS, static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
+          for (int y = 0; y < MAP_HEIGHT; ++y) {
+            for (int x = 0; x < MAP_WIDTH; ++x) {
+              if (!map.isInFov(x, y)) continue;
+              ASSERT_TRUE(in_view_box(x, y, cx, cy, radius))
+                  << "(" << x << ", " << y << ") from (" << cx << ", " << cy << ")";
+              reach = std::max({reach, std::abs(x - cx), std::abs(y - cy)});
+            }
+          }
+        }
+      }
+      EXPECT_EQ(reach, radius);
+    }
+  }
 }

@@ -1,7 +1,8 @@
-// The level grid: the tile record, the off-map rule, the movement test and the
-// copy of the grid into a field-of-view map.
+// The level grid: the tile record, the off-map rule, the movement test, the
+// copy of the grid into a field-of-view map and the box that holds a view.
 #pragma once
 
+#include <cstdlib>
 #include <libtcod.hpp>
 
 constexpr int MAP_WIDTH = 110;
@@ -33,3 +34,9 @@ bool is_blocked(int x, int y);
 
 // Copies the whole grid into one field-of-view map.
 void fill_fov_map(TCODMap* map);
+
+// True when (x, y) lies within r cells of (cx, cy) in x and in y: the box that holds every cell a
+// field of view of radius r computed from (cx, cy) can light.
+inline bool in_view_box(int x, int y, int cx, int cy, int r) {
+  return std::abs(x - cx) <= r && std::abs(y - cy) <= r;
+}

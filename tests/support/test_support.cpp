@@ -235,7 +235,7 @@ class Headless_root : public ::testing::Environment {
   void SetUp() override {
     TCODConsole::setCustomFont(KYR_FONT_PATH, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
     TCODSystem::setFps(0);
-    TCODConsole::initRoot(win_x, win_y, "Kyr", false, TCOD_RENDERER_SDL);
+    open_root_console(win_x, win_y, "Kyr");
     install_glyphs();
     player.move_points = PLAYER_MOVE_POINTS;
   }
