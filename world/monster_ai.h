@@ -1,5 +1,4 @@
 // Monster behaviour: the AI base class, BasicMonster, and the monster's hit flash.
-// The attack rule itself (Fighter::attack, Fighter::take_damage) lives in monster_ai.cpp too.
 #pragma once
 
 #include "world/actors.h"
