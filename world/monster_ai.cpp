@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "display/message_box.h"
 #include "platform/platform.h"
 #include "play/main9.h"
 
@@ -37,27 +38,14 @@ bool BasicMonster::take_turn(Object_monster& monster, Object_player& player, int
   return true;
 }
 
-void blit_mesg_box(const Object_player& player) {
-  if (player.y > 62) {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 73, 1, 1.0f, 1.0f);
-  } else {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 1, 66, 1.0f, 1.0f);
-  }
-}
-
 void monster_hit_flash(Object_monster& monster, Object_player& player) {
-  mesg->setAlignment(TCOD_LEFT);
-  mesg->setDefaultForeground(TCODColor::yellow);
-  mesg->setDefaultBackground(TCODColor::black);
-
   player.bg_color = TCODColor::red;
   monster.bg_color = TCODColor::black;
   player.glyph = '/';
   player.draw(true);
   monster.draw(true);
 
-  mesg->print(1, 1, "Hit!");
-  blit_mesg_box(player);
+  show_hit_box(player);
 
   // Under the ASCII view's minimap overlay the root keeps its picture.
   if (bigg != VIEW_ASCII) {
