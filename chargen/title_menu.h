@@ -1,7 +1,11 @@
 // The title menu and the menu key reader shared with the creation screen.
 #pragma once
 
+// The menu keys, as menu_1 reports them.
 constexpr int no_key = 0;
+constexpr int move_up = 5;     // Up or Left
+constexpr int move_down = 10;  // Down or Right
+constexpr int action = 15;     // Enter or Space
 
 // One non-blocking poll: move_up, move_down, action or no_key.
 int menu_1();
