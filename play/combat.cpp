@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/glyphs.h"
 #include "display/message_log.h"
 #include "display/mouse_look.h"
 #include "display/renderer.h"
@@ -111,7 +112,7 @@ void print_box_edge(int y, char left, char right) {
   std::string edge;
   edge += C2;
   edge += left;
-  edge.append(34, static_cast<char>(196));
+  edge.append(34, static_cast<char>(GLYPH_HLINE));
   edge += right;
   edge += STOP;
   TCODConsole::root->print(64, y, "%s", edge.c_str());
@@ -121,10 +122,10 @@ void second_prompt() {
   TCODConsole* root = TCODConsole::root;
   root->setAlignment(TCOD_CENTER);
   TCODConsole::setColorControl(TCOD_COLCTRL_2, TCODColor::black, TCODColor::white);
-  print_box_edge(85, static_cast<char>(218), static_cast<char>(191));
-  root->print(64, 86, "%c%c %c%cSTART COMBAT TURN, Press any key%c%c %c%c", C2, 179, STOP, C2, STOP, C2, 179,
-              STOP);
-  print_box_edge(87, static_cast<char>(192), static_cast<char>(217));
+  print_box_edge(85, static_cast<char>(GLYPH_CORNER_NW), static_cast<char>(GLYPH_CORNER_NE));
+  root->print(64, 86, "%c%c %c%cSTART COMBAT TURN, Press any key%c%c %c%c", C2, GLYPH_VLINE, STOP, C2, STOP,
+              C2, GLYPH_VLINE, STOP);
+  print_box_edge(87, static_cast<char>(GLYPH_CORNER_SW), static_cast<char>(GLYPH_CORNER_SE));
   fov_recompute = true;
   render_all();
   TCODConsole::blit(r_panel, 0, 0, 0, 0, root, 110, 0, 1.0f, 1.0f);
