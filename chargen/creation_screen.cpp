@@ -90,15 +90,15 @@ void draw_values() {
   Statistics& stats = player.stats;
   root->setAlignment(TCOD_RIGHT);
   root->setDefaultForeground(TCODColor::yellow);
-  for (int t = 0; t < 3; ++t) root->print(groups[t].value_x, 5, "%d", stat_field(stats, t));
+  for (int t = 0; t < 3; ++t) root->print(groups[t].value_x, 5, "%d", trait_of(stats, t));
   root->setDefaultForeground(TCODColor::lighterCyan);
   for (int c = 1; c <= 6; ++c) {
-    root->print(group_of_category(c).value_x, category_row(c), "%d", stat_field(stats, 2 + c));
+    root->print(group_of_category(c).value_x, category_row(c), "%d", category_of(stats, c));
   }
   root->setDefaultForeground(TCODColor::yellow);
   for (int c = 1; c <= 6; ++c) {
     for (int a = 0; a < 3; ++a) {
-      root->print(group_of_category(c).value_x, attribute_row(c) + a, "%d", stat_field(stats, 6 + 3 * c + a));
+      root->print(group_of_category(c).value_x, attribute_row(c) + a, "%d", attribute_of(stats, c, a));
     }
   }
 }
