@@ -203,6 +203,53 @@ void draw_menu_2(int menu_pos, int number_pos, int category_pos, int roll_reques
   draw_note_box();
 }
 
+namespace {
+
+// The entry menu_pos of the first menu chosen: Roll, Accept (once rolled), Skip generation or
+// Quit. False when the program is to end.
+bool choose_roll_entry(Creation_state& s) {
+  switch (s.menu_pos) {
+    case 1:
+      s.roll_request = 1;
+      break;
+    case 2:
+      if (s.rolled) s.phase = phase_bind;
+      break;
+    case 3:
+      s.running = false;
+      break;
+    case 4:
+      return false;
+  }
+  return true;
+}
+
+// The entry menu_pos of the last menu chosen: Restart, Confirm or Quit. False when the program
+// is to end.
+bool choose_complete_entry(Creation_state& s) {
+  switch (s.menu_pos) {
+    case 1:
+      // Restart: a fresh roll is needed; the bound statistics stay until rebound.
+      s.phase = phase_roll;
+      s.category_pos = 1;
+      s.remaining = 6;
+      s.number_pos = 1;
+      s.roll_request = 0;
+      s.rolled = 0;
+      s.menu_pos = 1;
+      s.key = no_key;
+      break;
+    case 2:
+      s.running = false;
+      break;
+    case 3:
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool creation_pass(Creation_state& s) {
   TCODConsole::root->clear();
   draw_menu_2(s.menu_pos, s.number_pos, s.category_pos, s.roll_request, s.phase, s.scratch, s.bind_request,
@@ -226,27 +273,10 @@ bool creation_pass(Creation_state& s) {
     if (s.key == action) s.bind_request = true;
   } else if (s.phase == phase_complete) {
     s.menu_pos = wrap_menu_pos(s.menu_pos, s.key, 3);
-    if (s.key == action && s.menu_pos == 1) {
-      // Restart: a fresh roll is needed; the bound statistics stay until rebound.
-      s.phase = phase_roll;
-      s.category_pos = 1;
-      s.remaining = 6;
-      s.number_pos = 1;
-      s.roll_request = 0;
-      s.rolled = 0;
-      s.menu_pos = 1;
-      s.key = no_key;
-    } else if (s.key == action && s.menu_pos == 2) {
-      s.running = false;
-    } else if (s.key == action && s.menu_pos == 3) {
-      return false;
-    }
+    if (s.key == action && !choose_complete_entry(s)) return false;
   } else {
     s.menu_pos = wrap_menu_pos(s.menu_pos, s.key, 4);
-    if (s.key == action && s.menu_pos == 1) s.roll_request = 1;
-    if (s.key == action && s.menu_pos == 2 && s.rolled) s.phase = phase_bind;
-    if (s.key == action && s.menu_pos == 3) s.running = false;
-    if (s.key == action && s.menu_pos == 4) return false;
+    if (s.key == action && !choose_roll_entry(s)) return false;
   }
 
   if (quit_requested()) return false;
