@@ -2,7 +2,6 @@
 #include "chargen/creation_screen.h"
 
 #include "display/glyphs.h"
-#include "platform/platform.h"
 #include "play/main9.h"
 
 namespace {
@@ -279,9 +278,7 @@ bool creation_pass(Creation_state& s) {
     if (s.key == action && !choose_roll_entry(s)) return false;
   }
 
-  if (quit_requested()) return false;
-  flush_console();
-  return true;
+  return end_menu_pass();
 }
 
 bool creation_loop() {

@@ -1,4 +1,5 @@
-// The title menu and the menu key reader shared with the creation screen.
+// The title menu, and the menu keys, their reader and the end of a pass shared with the creation
+// screen.
 #pragma once
 
 // The menu keys, as menu_1 reports them.
@@ -19,6 +20,10 @@ void draw_menu_1(int menu_pos);
 
 // The cursor moved by one menu key over entries 1..count, wrapping at both ends.
 int wrap_menu_pos(int menu_pos, int key, int count);
+
+// The end of a menu pass, after its key: false when the window was closed or a quit requested
+// (the program is to end), else flushes the frame and returns true.
+bool end_menu_pass();
 
 // What the title loop chose.
 enum class Title_choice { generate, skip, end_program };
