@@ -27,11 +27,11 @@ const Direction directions[] = {
     {TCODK_RIGHT, 1, 0, "Dig right."},
 };
 
-// One non-blocking poll. A call without a key press gives a key that matches no command.
+// One non-blocking poll. A poll that reports no key press (nothing, mouse motion, a release)
+// gives a key that matches no command.
 TCOD_key_t poll_key() {
   TCOD_key_t key{};
   TCOD_mouse_t mouse{};
-  // A key press counts even when the same poll also reports mouse motion.
   if (!(poll_event(&key, &mouse) & TCOD_EVENT_KEY_PRESS)) key = TCOD_key_t{};
   return key;
 }
