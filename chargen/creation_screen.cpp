@@ -1,4 +1,5 @@
-// The character-creation screen.
+// The character-creation screen: the sheet of statistics with its dot leaders, the set row, the
+// phase's menu, the note box, the window frame, and the creation loop that rolls and binds.
 #include "chargen/creation_screen.h"
 
 #include "display/glyphs.h"

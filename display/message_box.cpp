@@ -1,4 +1,4 @@
-// The message box mesg: see message_box.h.
+// The message box mesg: its line of text and its place on con, clear of the player.
 #include "display/message_box.h"
 
 #include "play/main9.h"
