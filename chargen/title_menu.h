@@ -36,8 +36,8 @@ struct Title_state {
 };
 
 // One pass of the title loop: clear, draw, one key, window test, flush.
-// False when the program is to end at once ("Quit" or a closed window).
+// False when the program is to end at once ("Quit", a closed window or a quit request).
 bool title_pass(Title_state& state);
 
-// Runs the title loop until an entry is confirmed or the window is closed.
+// Runs the title loop until an entry is confirmed, the window is closed or a quit is requested.
 Title_choice title_loop();
