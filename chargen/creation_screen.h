@@ -36,7 +36,7 @@ struct Creation_state {
 };
 
 // One pass of the creation loop: clear, draw, one key, window test, flush.
-// False when the program is to end at once ("Quit" or a closed window).
+// False when the program is to end at once ("Quit", a closed window or a quit request).
 bool creation_pass(Creation_state& state);
 
 // Runs the creation loop; true when play follows, false when the program is to end.

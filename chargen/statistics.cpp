@@ -65,11 +65,14 @@ int& stat_field(Statistics& stats, int index) {
   return stats.*fields[index];
 }
 
-// Category c (1..6) is field 2 + c; its capacity, power and speed are fields 6 + 3c to 8 + 3c.
-static int& category_of(Statistics& stats, int c) { return stat_field(stats, 2 + c); }
-static int& capacity_of(Statistics& stats, int c) { return stat_field(stats, 6 + 3 * c); }
-static int& power_of(Statistics& stats, int c) { return stat_field(stats, 7 + 3 * c); }
-static int& speed_of(Statistics& stats, int c) { return stat_field(stats, 8 + 3 * c); }
+// Trait t is field t; category c (1..6) is field 2 + c; its capacity, power and speed are fields
+// 6 + 3c to 8 + 3c.
+int& trait_of(Statistics& stats, int t) { return stat_field(stats, t); }
+int& category_of(Statistics& stats, int c) { return stat_field(stats, 2 + c); }
+int& attribute_of(Statistics& stats, int c, int a) { return stat_field(stats, 6 + 3 * c + a); }
+int& capacity_of(Statistics& stats, int c) { return attribute_of(stats, c, 0); }
+int& power_of(Statistics& stats, int c) { return attribute_of(stats, c, 1); }
+int& speed_of(Statistics& stats, int c) { return attribute_of(stats, c, 2); }
 
 // Two six-sided dice plus six, the first die drawn first.
 static int two_dice_plus_six() {

@@ -40,6 +40,16 @@ struct Statistics {
 // Field index (0..26, in declaration order) of a record.
 int& stat_field(Statistics& stats, int index);
 
+// The fields by their place in the sheet: trait t (0 mental, 1 physical, 2 spiritual); category c
+// (1 mnemonic .. 6 psychic), the sum of its three attributes; attribute a (0 capacity, 1 power,
+// 2 speed) of category c.
+int& trait_of(Statistics& stats, int t);
+int& category_of(Statistics& stats, int c);
+int& attribute_of(Statistics& stats, int c, int a);
+int& capacity_of(Statistics& stats, int c);
+int& power_of(Statistics& stats, int c);
+int& speed_of(Statistics& stats, int c);
+
 // One rolled set of attribute values.
 struct tempnumst {
   int total;  // capacity + power + speed

@@ -1,4 +1,4 @@
-// The title menu and the menu key reader.
+// The title menu, the menu key reader and the end of a menu pass.
 #include "chargen/title_menu.h"
 
 #include "platform/platform.h"
@@ -48,6 +48,12 @@ int wrap_menu_pos(int menu_pos, int key, int count) {
   return menu_pos;
 }
 
+bool end_menu_pass() {
+  if (quit_requested()) return false;
+  flush_console();
+  return true;
+}
+
 bool title_pass(Title_state& state) {
   TCODConsole::root->clear();
   draw_menu_1(state.menu_pos);
@@ -55,9 +61,7 @@ bool title_pass(Title_state& state) {
   state.menu_pos = wrap_menu_pos(state.menu_pos, state.key, 3);
   if (state.key == action && (state.menu_pos == 1 || state.menu_pos == 2)) state.running = false;
   if (state.key == action && state.menu_pos == 3) return false;
-  if (quit_requested()) return false;
-  flush_console();
-  return true;
+  return end_menu_pass();
 }
 
 Title_choice title_loop() {

@@ -1,7 +1,12 @@
-// The title menu and the menu key reader shared with the creation screen.
+// The title menu, and the menu keys, their reader and the end of a pass shared with the creation
+// screen.
 #pragma once
 
+// The menu keys, as menu_1 reports them.
 constexpr int no_key = 0;
+constexpr int move_up = 5;     // Up or Left
+constexpr int move_down = 10;  // Down or Right
+constexpr int action = 15;     // Enter or Space
 
 // One non-blocking poll: move_up, move_down, action or no_key.
 int menu_1();
@@ -16,6 +21,10 @@ void draw_menu_1(int menu_pos);
 // The cursor moved by one menu key over entries 1..count, wrapping at both ends.
 int wrap_menu_pos(int menu_pos, int key, int count);
 
+// The end of a menu pass, after its key: false when the window was closed or a quit requested
+// (the program is to end), else flushes the frame and returns true.
+bool end_menu_pass();
+
 // What the title loop chose.
 enum class Title_choice { generate, skip, end_program };
 
@@ -27,8 +36,8 @@ struct Title_state {
 };
 
 // One pass of the title loop: clear, draw, one key, window test, flush.
-// False when the program is to end at once ("Quit" or a closed window).
+// False when the program is to end at once ("Quit", a closed window or a quit request).
 bool title_pass(Title_state& state);
 
-// Runs the title loop until an entry is confirmed or the window is closed.
+// Runs the title loop until an entry is confirmed, the window is closed or a quit is requested.
 Title_choice title_loop();

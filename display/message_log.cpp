@@ -23,8 +23,16 @@ void msg_log::format(const char* fmt, ...) {
 
 namespace {
 
-constexpr int LOG_KEEP = 12;  // records kept and shown
-constexpr int LOG_COLUMN = 35;
+constexpr int LOG_KEEP = 12;                  // records kept and shown
+constexpr int LOG_COLUMN = 35;                // the records' first column
+constexpr int LOG_MARKER_X = LOG_COLUMN - 1;  // ">" just left of the newest record
+constexpr int LOG_NEWEST_ROW = 2;             // the newest record; the older ones from two rows below
+// The frame: a top edge on row LOG_FRAME_TOP to column LOG_FRAME_RIGHT, a left edge in column
+// LOG_FRAME_X down to row LOG_FRAME_BOTTOM, and the corner where they meet.
+constexpr int LOG_FRAME_TOP = 0;
+constexpr int LOG_FRAME_X = 32;
+constexpr int LOG_FRAME_RIGHT = 52;
+constexpr int LOG_FRAME_BOTTOM = 7;
 
 void set_control(TCOD_colctrl_t control, const TCODColor& fg) {
   TCODConsole::setColorControl(control, fg, TCODColor::black);
@@ -41,7 +49,7 @@ int filled_width(int value, int maximum, int total_width) {
 void Message_Log() {
   if (msg_log_list.empty()) return;
   panel->setDefaultForeground(TCODColor::white);
-  panel->print(34, 2, ">");
+  panel->print(LOG_MARKER_X, LOG_NEWEST_ROW, ">");
 
   if (msg_log_list.size() > LOG_KEEP) msg_log_list.erase(msg_log_list.begin(), msg_log_list.end() - LOG_KEEP);
 
@@ -52,14 +60,16 @@ void Message_Log() {
     set_control(TCOD_COLCTRL_3, it->color3);
     set_control(TCOD_COLCTRL_4, it->color4);
     set_control(TCOD_COLCTRL_5, it->color5);
-    panel->print(LOG_COLUMN, k == 0 ? 2 : k + 3, "%s", it->text);
+    panel->print(LOG_COLUMN, k == 0 ? LOG_NEWEST_ROW : LOG_NEWEST_ROW + 1 + k, "%s", it->text);
   }
 
   panel->setDefaultForeground(TCODColor::lighterGrey);
   panel->setDefaultBackground(TCODColor::black);
-  for (int row = 1; row <= 7; ++row) panel->putChar(32, row, GLYPH_VLINE, TCOD_BKGND_DEFAULT);
-  for (int col = 33; col <= 52; ++col) panel->putChar(col, 0, GLYPH_HLINE, TCOD_BKGND_DEFAULT);
-  panel->putChar(32, 0, GLYPH_CORNER_NW, TCOD_BKGND_DEFAULT);
+  for (int row = LOG_FRAME_TOP + 1; row <= LOG_FRAME_BOTTOM; ++row)
+    panel->putChar(LOG_FRAME_X, row, GLYPH_VLINE, TCOD_BKGND_DEFAULT);
+  for (int col = LOG_FRAME_X + 1; col <= LOG_FRAME_RIGHT; ++col)
+    panel->putChar(col, LOG_FRAME_TOP, GLYPH_HLINE, TCOD_BKGND_DEFAULT);
+  panel->putChar(LOG_FRAME_X, LOG_FRAME_TOP, GLYPH_CORNER_NW, TCOD_BKGND_DEFAULT);
 }
 
 void render_bar(int x, int y, int total_width, const char* label, int value, int maximum, TCODColor bar_color,

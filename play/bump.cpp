@@ -4,13 +4,14 @@
 #include <iostream>
 
 #include "display/blood.h"
+#include "display/message_box.h"
 #include "display/renderer.h"
 #include "platform/platform.h"
 #include "play/main9.h"
 
 // The player's hit flash: the monster on red ('-' in the ASCII view), the player on black,
 // 250 ms on screen, then the frame redrawn.
-static void player_hit_flash(Object_monster& monster) {
+static void player_hit_flash(Object_monster& monster, Object_player& player) {
   char glyph = monster.glyph;
   monster.bg_color = TCODColor::red;
   player.bg_color = TCODColor::black;
@@ -55,12 +56,7 @@ static void kill_monster(Object_monster& monster) {
 }
 
 static void hit_monster(Object_monster& monster) {
-  if (bigg2 == 0) player_hit_flash(monster);
-
-  mesg->setAlignment(TCOD_LEFT);
-  mesg->setDefaultForeground(TCODColor::yellow);
-  mesg->setDefaultBackground(TCODColor::black);
-  mesg->print(1, 1, "Hit!");
+  if (bigg2 == 0) player_hit_flash(monster, player);
 
   msg_log record;
   record.format("You've hit a %c%s%c!", TCOD_COLCTRL_1, monster.name, TCOD_COLCTRL_STOP);
@@ -68,7 +64,7 @@ static void hit_monster(Object_monster& monster) {
   msg_log_list.push_back(record);
 
   // The box lands on con, clear of the player; the next redraw of con replaces it.
-  blit_mesg_box(player);
+  show_hit_box(player);
   std::cout << "monster target hp: " << monster.fighter.hp << '\n';
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/glyphs.h"
 #include "display/message_log.h"
 #include "display/mouse_look.h"
 #include "display/renderer.h"
@@ -111,7 +112,7 @@ void print_box_edge(int y, char left, char right) {
   std::string edge;
   edge += C2;
   edge += left;
-  edge.append(34, static_cast<char>(196));
+  edge.append(34, static_cast<char>(GLYPH_HLINE));
   edge += right;
   edge += STOP;
   TCODConsole::root->print(64, y, "%s", edge.c_str());
@@ -121,10 +122,10 @@ void second_prompt() {
   TCODConsole* root = TCODConsole::root;
   root->setAlignment(TCOD_CENTER);
   TCODConsole::setColorControl(TCOD_COLCTRL_2, TCODColor::black, TCODColor::white);
-  print_box_edge(85, static_cast<char>(218), static_cast<char>(191));
-  root->print(64, 86, "%c%c %c%cSTART COMBAT TURN, Press any key%c%c %c%c", C2, 179, STOP, C2, STOP, C2, 179,
-              STOP);
-  print_box_edge(87, static_cast<char>(192), static_cast<char>(217));
+  print_box_edge(85, static_cast<char>(GLYPH_CORNER_NW), static_cast<char>(GLYPH_CORNER_NE));
+  root->print(64, 86, "%c%c %c%cSTART COMBAT TURN, Press any key%c%c %c%c", C2, GLYPH_VLINE, STOP, C2, STOP,
+              C2, GLYPH_VLINE, STOP);
+  print_box_edge(87, static_cast<char>(GLYPH_CORNER_SW), static_cast<char>(GLYPH_CORNER_SE));
   fov_recompute = true;
   render_all();
   TCODConsole::blit(r_panel, 0, 0, 0, 0, root, 110, 0, 1.0f, 1.0f);
@@ -132,36 +133,78 @@ void second_prompt() {
   wait_for_keypress(true);
 }
 
-// The initiative list, right-aligned: its title on row 3, then one row per queue position from
-// row 5. current is the position whose slot runs (0 before the slots): actors before it are shown
-// as done (control 3), the acting one is marked with '<'; before the slots the player is marked.
-void draw_initiative_list(TCODConsole* c, int title_x, int n, int player_pos, int current) {
+// How an actor's row of the initiative list shows it: marked with '<' (the acting actor, or before
+// the slots the player), done (acted this turn: all in control 3) or waiting.
+enum class Row { waiting, marked, done };
+
+// The player's row, right-aligned on x: its total in control 1, or the whole row in control 3.
+void print_player_row(TCODConsole* c, int x, int y, Row row) {
+  switch (row) {
+    case Row::marked:
+      c->print(x, y, "[%c%d%c] Player <", C1, player.initiative_total, STOP);
+      break;
+    case Row::done:
+      c->print(x, y, "%c[%d] Player%c", C3, player.initiative_total, STOP);
+      break;
+    case Row::waiting:
+      c->print(x, y, "[%c%d%c] Player", C1, player.initiative_total, STOP);
+      break;
+  }
+}
+
+// A monster's row, right-aligned on x: its total in control 1 and its name in control 2, or the
+// whole row in control 3.
+void print_monster_row(TCODConsole* c, int x, int y, const Object_monster& m, Row row) {
+  switch (row) {
+    case Row::marked:
+      c->print(x, y, "[%c%d%c] %c%s%c <", C1, m.initiative_total, STOP, C2, m.name, STOP);
+      break;
+    case Row::done:
+      c->print(x, y, "%c[%d] %s%c", C3, m.initiative_total, m.name, STOP);
+      break;
+    case Row::waiting:
+      c->print(x, y, "[%c%d%c] %c%s%c", C1, m.initiative_total, STOP, C2, m.name, STOP);
+      break;
+  }
+}
+
+// The list on c, right-aligned: "Initiative list" on row 3 ending at title_x, then from row 5 one
+// row per queue position ending one cell left of it; row_of(pos) says how position pos shows.
+template <typename Row_of>
+void print_list(TCODConsole* c, int title_x, int n, int player_pos, Row_of row_of) {
   c->setAlignment(TCOD_RIGHT);
-  if (c == TCODConsole::root) c->print(title_x, 0, "Mode-C");  // the combat screen names its mode
   c->print(title_x, 3, "Initiative list");
   c->setDefaultForeground(TCODColor::white);
   TCODConsole::setColorControl(TCOD_COLCTRL_2, TCODColor::yellow, TCODColor::black);
   TCODConsole::setColorControl(TCOD_COLCTRL_1, TCODColor::lightAmber, TCODColor::black);
-  if (current > 0) TCODConsole::setColorControl(TCOD_COLCTRL_3, TCODColor::darkRed, TCODColor::black);
   const int x = title_x - 1;
   for (int pos = 1; pos <= n; ++pos) {
     const int y = pos + 4;
     if (pos == player_pos) {
-      if (current == 0 || pos == current)
-        c->print(x, y, "[%c%d%c] Player <", C1, player.initiative_total, STOP);
-      else if (pos < current)
-        c->print(x, y, "%c[%d] Player%c", C3, player.initiative_total, STOP);
-      else
-        c->print(x, y, "[%c%d%c] Player", C1, player.initiative_total, STOP);
+      print_player_row(c, x, y, row_of(pos));
     } else if (Object_monster* m = monster_at_position(pos)) {
-      if (pos < current)
-        c->print(x, y, "%c[%d] %s%c", C3, m->initiative_total, m->name, STOP);
-      else if (pos == current)
-        c->print(x, y, "[%c%d%c] %c%s%c <", C1, m->initiative_total, STOP, C2, m->name, STOP);
-      else
-        c->print(x, y, "[%c%d%c] %c%s%c", C1, m->initiative_total, STOP, C2, m->name, STOP);
+      print_monster_row(c, x, y, *m, row_of(pos));
     }
   }
+}
+
+// The list the second prompt shows, on r_panel: the player marked, everyone else waiting.
+void draw_turn_list(int n, int player_pos) {
+  print_list(r_panel, 17, n, player_pos,
+             [&](int pos) { return pos == player_pos ? Row::marked : Row::waiting; });
+}
+
+// The list of a slot, on the root beside "Mode-C": the actors before acting_pos done, the one at
+// acting_pos marked, the rest waiting.
+void draw_slot_list(int n, int player_pos, int acting_pos) {
+  TCODConsole* root = TCODConsole::root;
+  root->setAlignment(TCOD_RIGHT);
+  root->print(127, 0, "Mode-C");
+  TCODConsole::setColorControl(TCOD_COLCTRL_3, TCODColor::darkRed, TCODColor::black);  // the done rows
+  print_list(root, 127, n, player_pos, [&](int pos) {
+    if (pos < acting_pos) return Row::done;
+    return pos == acting_pos ? Row::marked : Row::waiting;
+  });
 }
 
 // The combat screen of the player's slot: map, list, bars, mouse look and log.
@@ -174,7 +217,7 @@ void redraw_player_slot(int n, int player_pos) {
   // A monster that comes into view now hunts the player; it acts from the next turn on.
   for (Object_monster& m : monvector)
     if (m.alive && in_view(m)) engage(m);
-  draw_initiative_list(TCODConsole::root, 127, n, player_pos, player_pos);
+  draw_slot_list(n, player_pos, player_pos);
   panel->clear();
   panel->setAlignment(TCOD_LEFT);
   render_bar(1, 1, BAR_WIDTH, "HP", player.fighter.hp, player.fighter.max_hp, TCODColor::lightRed,
@@ -228,7 +271,7 @@ Slot_end monster_slot(int n, int player_pos, int pos) {
   TCODConsole::root->clear();
   fov_recompute = true;
   render_all();
-  draw_initiative_list(TCODConsole::root, 127, n, player_pos, pos);
+  draw_slot_list(n, player_pos, pos);
   flush_console();
   const bool seen = in_view(*m);
   std::cout << "monster doing something" << '\n';
@@ -284,7 +327,7 @@ Combat_outcome combat_loop() {
     const int n = static_cast<int>(queue.size());
     const int player_pos = player.initiative;
 
-    draw_initiative_list(r_panel, 17, n, player_pos, 0);
+    draw_turn_list(n, player_pos);
     draw_legend();
     second_prompt();
 

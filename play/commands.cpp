@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "display/message_box.h"
 #include "display/renderer.h"
 #include "platform/platform.h"
 #include "play/bump.h"
@@ -26,11 +27,11 @@ const Direction directions[] = {
     {TCODK_RIGHT, 1, 0, "Dig right."},
 };
 
-// One non-blocking poll. A call without a key press gives a key that matches no command.
+// One non-blocking poll. A poll that reports no key press (nothing, mouse motion, a release)
+// gives a key that matches no command.
 TCOD_key_t poll_key() {
   TCOD_key_t key{};
   TCOD_mouse_t mouse{};
-  // A key press counts even when the same poll also reports mouse motion.
   if (!(poll_event(&key, &mouse) & TCOD_EVENT_KEY_PRESS)) key = TCOD_key_t{};
   return key;
 }
@@ -133,13 +134,9 @@ void dig_prompt() {
   m_x = 0;
   m_y = 0;
   TCODConsole::root->clear();
-  mesg->setAlignment(TCOD_LEFT);
-  mesg->setDefaultForeground(TCODColor::white);
-  mesg->setDefaultBackground(TCODColor::black);
-  mesg->print(1, 1, "Give a direction to dig dungeon");
   // The pass erased the player from con just before the poll.
   player.draw(false);
-  blit_mesg_box(player);
+  show_mesg_box(player, "Give a direction to dig dungeon", TCODColor::white);
   TCODConsole::blit(con, 0, 0, win_x, win_y, TCODConsole::root, 0, 0, 1.0f, 1.0f);
   flush_console();
 

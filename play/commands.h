@@ -4,8 +4,12 @@
 
 #include "world/actors.h"
 
+// What a key dispatcher reports.
 constexpr int took_turn = 0;   // a turn was spent
 constexpr int end_combat = 1;  // combat mode: drop the rest of this combat turn
+constexpr int quit = 1;        // normal mode: end the program
+constexpr int no_turn = 2;     // no turn spent
+constexpr int quit2 = 99;      // combat mode: end the program
 
 // Normal mode: one non-blocking poll; returns took_turn, quit or no_turn.
 int handle_keys(Object_player& player);

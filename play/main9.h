@@ -24,18 +24,13 @@ extern int TORCH_RADIUS;        // radius of the player's field of view
 extern int MON_RADIUS;          // radius of an acting monster's field of view
 extern int BAR_WIDTH;           // width of the combat panel's two bars
 
-// Window, frame rate and result codes.
+// Window, frame rate and the states of play. The dispatchers' results live in play/commands.h,
+// the menu keys in chargen/title_menu.h.
 constexpr int win_x = 128;
 constexpr int win_y = 91;
 constexpr int LIMIT_FPS = 20;
-constexpr int playing = 1;      // game_state while the player lives
-constexpr int dead = 99;        // game_state once the player has died
-constexpr int quit = 1;         // normal-mode dispatcher: end the program
-constexpr int no_turn = 2;      // dispatcher: no turn spent
-constexpr int quit2 = 99;       // combat-mode dispatcher: end the program
-constexpr int move_up = 5;      // menu keys
-constexpr int move_down = 10;
-constexpr int action = 15;
+constexpr int playing = 1;  // game_state while the player lives
+constexpr int dead = 99;    // game_state once the player has died
 
 // Movement points and dice.
 constexpr int PLAYER_MOVE_POINTS = 8;

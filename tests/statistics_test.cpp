@@ -75,6 +75,38 @@ TEST(Statistics, FieldIndexFollowsDeclarationOrder) {
   EXPECT_EQ(&stat_field(s, 26), &s.psychic_speed);
 }
 
+// A sheet place that reads a neighbouring field would show and bind one category's values as another's.
+TEST(Statistics, SheetPlacesNameTheirOwnFields) {
+  Statistics s(0);
+  EXPECT_EQ(&trait_of(s, 0), &s.mental);
+  EXPECT_EQ(&trait_of(s, 1), &s.physical);
+  EXPECT_EQ(&trait_of(s, 2), &s.spiritual);
+  struct Category {
+    int c;
+    int* total;
+    int* capacity;
+    int* power;
+    int* speed;
+  } categories[] = {
+      {1, &s.mnemonic, &s.mnemonic_capacity, &s.mnemonic_power, &s.mnemonic_speed},
+      {2, &s.reasoning, &s.reasoning_capacity, &s.reasoning_power, &s.reasoning_speed},
+      {3, &s.muscular, &s.muscular_capacity, &s.muscular_power, &s.muscular_speed},
+      {4, &s.neural, &s.neural_capacity, &s.neural_power, &s.neural_speed},
+      {5, &s.metaphysical, &s.metaphysical_capacity, &s.metaphysical_power, &s.metaphysical_speed},
+      {6, &s.psychic, &s.psychic_capacity, &s.psychic_power, &s.psychic_speed},
+  };
+  for (const Category& k : categories) {
+    SCOPED_TRACE(k.c);
+    EXPECT_EQ(&category_of(s, k.c), k.total);
+    EXPECT_EQ(&capacity_of(s, k.c), k.capacity);
+    EXPECT_EQ(&power_of(s, k.c), k.power);
+    EXPECT_EQ(&speed_of(s, k.c), k.speed);
+    EXPECT_EQ(&attribute_of(s, k.c, 0), k.capacity);
+    EXPECT_EQ(&attribute_of(s, k.c, 1), k.power);
+    EXPECT_EQ(&attribute_of(s, k.c, 2), k.speed);
+  }
+}
+
 // Power or speed above capacity, or dice outside 2d6+6.
 TEST_F(Stats_test, RollstatStaysInBounds) {
   seed_generator(42);

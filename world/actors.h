@@ -1,5 +1,6 @@
-// The actor records: the combat values Fighter, the player and the monsters,
-// with their movement and drawing on the map console.
+// The actor records: the combat values Fighter with the attack rule (attack.cpp), the player and
+// the monsters, with their movement (actor_movement.cpp) and drawing on the map console
+// (actor_drawing.cpp).
 #pragma once
 
 #include <libtcod.hpp>

@@ -1,37 +1,11 @@
-// The attack rule and the monster behaviour.
+// Monster behaviour: one decision of BasicMonster per call, and the monster's hit flash.
 #include "world/monster_ai.h"
 
 #include <iostream>
 
+#include "display/message_box.h"
 #include "platform/platform.h"
 #include "play/main9.h"
-
-void Fighter::attack(Object_player& player, Object_monster& monster, bool monster_attacks) {
-  const char* attacker_name = monster_attacks ? monster.name : player.name;
-  const char* defender_name = monster_attacks ? player.name : monster.name;
-  Fighter& attacker = monster_attacks ? monster.fighter : player.fighter;
-  Fighter& defender = monster_attacks ? player.fighter : monster.fighter;
-
-  int damage = attacker.power - defender.defense;
-  if (damage > 0) {
-    std::cout << attacker_name << " attacks " << defender_name << " for " << damage << " hit points." << '\n';
-    defender.take_damage(damage);
-    if (monster_attacks) {
-      msg_log record;
-      record.format("The %c%s%c hits you for %c%d%c damage.", TCOD_COLCTRL_1, monster.name, TCOD_COLCTRL_STOP,
-                    TCOD_COLCTRL_2, damage, TCOD_COLCTRL_STOP);
-      record.color1 = monster.color;
-      record.color2 = TCODColor::red;
-      msg_log_list.push_back(record);
-    }
-  } else {
-    std::cout << attacker_name << " attacks " << defender_name << " but it has no effect!" << '\n';
-  }
-}
-
-void Fighter::take_damage(int damage) {
-  if (damage > 0) hp -= damage;
-}
 
 AI::AI() {}
 bool AI::take_turn(Object_monster&, Object_player&, int, int, bool) { return false; }
@@ -64,27 +38,14 @@ bool BasicMonster::take_turn(Object_monster& monster, Object_player& player, int
   return true;
 }
 
-void blit_mesg_box(const Object_player& player) {
-  if (player.y > 62) {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 73, 1, 1.0f, 1.0f);
-  } else {
-    TCODConsole::blit(mesg, 0, 0, 33, 3, con, 1, 66, 1.0f, 1.0f);
-  }
-}
-
 void monster_hit_flash(Object_monster& monster, Object_player& player) {
-  mesg->setAlignment(TCOD_LEFT);
-  mesg->setDefaultForeground(TCODColor::yellow);
-  mesg->setDefaultBackground(TCODColor::black);
-
   player.bg_color = TCODColor::red;
   monster.bg_color = TCODColor::black;
   player.glyph = '/';
   player.draw(true);
   monster.draw(true);
 
-  mesg->print(1, 1, "Hit!");
-  blit_mesg_box(player);
+  show_hit_box(player);
 
   // Under the ASCII view's minimap overlay the root keeps its picture.
   if (bigg != VIEW_ASCII) {

@@ -1,5 +1,4 @@
 // Monster behaviour: the AI base class, BasicMonster, and the monster's hit flash.
-// The attack rule itself (Fighter::attack, Fighter::take_damage) lives in monster_ai.cpp too.
 #pragma once
 
 #include "world/actors.h"
@@ -19,9 +18,6 @@ class BasicMonster : public AI {
                  bool in_fov) override;
 };
 
-// Blits the whole of mesg onto con where it does not cover the player: at (1, 66), or at
-// (73, 1) when the player stands on row 63 or below.
-void blit_mesg_box(const Object_player& player);
-
-// The "Hit!" flash a monster shows before its blow: player on red, box on con, blit, flush, 250 ms.
+// The "Hit!" flash a monster shows before its blow: player on red, box on con, con onto the root
+// (but under the ASCII view's minimap overlay), flush, 250 ms.
 void monster_hit_flash(Object_monster& monster, Object_player& player);

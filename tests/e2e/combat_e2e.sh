@@ -9,25 +9,6 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
-# Waits (at most 30 s) until the player's slot shows its movement-point bar, and prints the shot.
-wait_player_slot() {
-  local _ shot
-  for _ in $(seq 60); do
-    shot="$(screenshot "slot.png")"
-    if [ "$(screen_text "$shot" 22 74 4)" = "Mov[" ]; then
-      echo "$shot"
-      return 0
-    fi
-    sleep 0.5
-  done
-  fail "the player's slot did not come within 30 s"
-}
-
-# The overlays frame the map window in lighterGrey: the minimap on column 111, the tiny map on 56.
-LIGHTER_GREY=191,191,191
-minimap_shown() { cell_has_colour "$1" 111 10 "$LIGHTER_GREY" && cell_has_colour "$1" 111 60 "$LIGHTER_GREY"; }
-tinymap_shown() { cell_has_colour "$1" 56 10 "$LIGHTER_GREY" && cell_has_colour "$1" 56 30 "$LIGHTER_GREY"; }
-
 # How many cells of map rows FROM..TO read as the ASCII view's floor, wall or actor letters.
 ascii_map_cells() {
   local shot="$1" row count=0 text
@@ -40,10 +21,7 @@ ascii_map_cells() {
 }
 
 export E2E_KEY_PAUSE=0.08
-start_game
-settle 1
-send_keys Down Return  # "Skip generation"
-settle 0.5
+start_play
 find_combat
 e2e_log "combat found after ${SECONDS} s"
 shot="$(screenshot first_prompt.png)"
@@ -97,11 +75,7 @@ tinymap_shown "$shot" && fail "the tiny map stays with the mouse off the widget"
 minimap_shown "$shot" && fail "the minimap stays with the mouse off the widget"
 
 # A click on (1, 0) switches to the tile view: tiles, not letters, and '2' highlighted.
-xdotool mousemove --window "$E2E_WINDOW" 12 4 mousedown 1
-sleep 0.4
-xdotool mouseup 1
-xdotool mousemove --window "$E2E_WINDOW" 400 300
-settle
+switch_to_tile_view
 shot="$(screenshot tiles.png)"
 cell_has_colour "$shot" 1 0 255,0,0 || fail "widget cell (1, 0) is not highlighted after the click"
 ascii_after="$(ascii_map_cells "$shot" 0 69)"
@@ -130,10 +104,7 @@ assert_stdout_has '^END COMBAT TURN$'
 # before, it waited for the player's next poll, after every monster's pauses. The bound is the
 # goal's 0.5 s with 0.5 s to spare for a busy machine; the slots still ahead took 1.8 s and more.
 EXIT_BOUND_MS=1000
-start_game
-settle 1
-send_keys Down Return
-settle 0.5
+start_play
 closed=0
 for turn in $(seq 20); do
   find_combat

@@ -21,6 +21,14 @@ key_then_prompt() {
   first_prompt_up
 }
 
+# start_play: starts the game and chooses "Skip generation" on the title menu, into play.
+start_play() {
+  start_game
+  settle 1
+  send_keys Down Return
+  settle 0.5
+}
+
 # From the generator's trace of the newest level, "px py qx qy": the centre of the player's room
 # (the first made) and of the nearest room that got monsters (the monster count grew after it).
 nearest_monster_room() {
@@ -93,6 +101,35 @@ list_entries() {
 
 # player_slot_up: the player's slot shows its movement-point bar.
 player_slot_up() { [ "$(screen_text "$(screenshot slot.png)" 22 74 4)" = "Mov[" ]; }
+
+# Waits (at most 30 s) until the player's slot shows its movement-point bar, and prints the shot.
+wait_player_slot() {
+  local _ shot
+  for _ in $(seq 60); do
+    shot="$(screenshot "slot.png")"
+    if [ "$(screen_text "$shot" 22 74 4)" = "Mov[" ]; then
+      echo "$shot"
+      return 0
+    fi
+    sleep 0.5
+  done
+  fail "the player's slot did not come within 30 s"
+}
+
+# switch_to_tile_view: clicks the widget's "2" (root cell (1, 0)) as a player does, then moves the
+# pointer off the widget and lets the game draw.
+switch_to_tile_view() {
+  xdotool mousemove --window "$E2E_WINDOW" 12 4 mousedown 1
+  sleep 0.4
+  xdotool mouseup 1
+  xdotool mousemove --window "$E2E_WINDOW" 400 300
+  settle
+}
+
+# The overlays frame the map window in lighterGrey: the minimap on column 111, the tiny map on 56.
+LIGHTER_GREY=191,191,191
+minimap_shown() { cell_has_colour "$1" 111 10 "$LIGHTER_GREY" && cell_has_colour "$1" 111 60 "$LIGHTER_GREY"; }
+tinymap_shown() { cell_has_colour "$1" 56 10 "$LIGHTER_GREY" && cell_has_colour "$1" 56 30 "$LIGHTER_GREY"; }
 
 # now_ms: the clock in milliseconds.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

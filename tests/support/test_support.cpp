@@ -1,4 +1,5 @@
-// Test harness of the game: see test_support.h.
+// The test harness: the reset of the globals, the seeded generator, standard-output capture,
+// console read-back and injected key and mouse events.
 #include "tests/support/test_support.h"
 
 #include <SDL.h>
