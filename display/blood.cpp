@@ -8,8 +8,6 @@
 
 namespace {
 
-bool wall_at(int x, int y) { return tile_at(x, y).blocked; }
-
 // The map index of (x, y), or BLOOD_OFF_MAP for a cell off the map.
 int index_or_off_map(int x, int y) { return in_map(x, y) ? y * MAP_WIDTH + x : BLOOD_OFF_MAP; }
 

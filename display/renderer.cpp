@@ -15,8 +15,6 @@ namespace {
 constexpr int WINDOW_W = 110;  // the map window on the root, in cells
 constexpr int WINDOW_H = 70;
 
-bool wall_at(int x, int y) { return tile_at(x, y).blocked; }
-
 // What a cell of the map shows: a glyph (a tile number in the tile view) and its colours.
 struct Look {
   int glyph;

@@ -1,4 +1,5 @@
-// The tile records, the off-map rule, the movement test and the field-of-view copy.
+// The tile records, the off-map rule (tile_at, wall_at, tile_ptr), the movement test and the
+// field-of-view copy.
 #include <algorithm>
 #include <cstdlib>
 
@@ -36,11 +37,14 @@ TEST_F(Tile_map, OffMapReadsAsWallAndDropsWrites) {
     EXPECT_TRUE(t.block_sight);
     EXPECT_EQ(t.blood_level, 0);
     EXPECT_EQ(t.explored, 0);
+    EXPECT_TRUE(wall_at(c.x, c.y));
     EXPECT_EQ(tile_ptr(c.x, c.y), nullptr);
   }
   EXPECT_TRUE(in_map(0, 0));
   EXPECT_TRUE(in_map(109, 69));
   EXPECT_FALSE(tile_at(0, 5).blocked);
+  EXPECT_FALSE(wall_at(0, 5));
+  EXPECT_TRUE(wall_at(0, 4));
 }
 
 TEST_F(Tile_map, IsBlockedEdgesWallsAndMonsters) {

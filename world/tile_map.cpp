@@ -17,6 +17,8 @@ Tile tile_at(int x, int y) {
   return map_array[y * MAP_WIDTH + x];
 }
 
+bool wall_at(int x, int y) { return tile_at(x, y).blocked; }
+
 Tile* tile_ptr(int x, int y) {
   if (!in_map(x, y)) return nullptr;
   return &map_array[y * MAP_WIDTH + x];

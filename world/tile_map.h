@@ -25,6 +25,9 @@ bool in_map(int x, int y);
 // Reads a tile under the off-map rule: a cell off the map reads as a wall.
 Tile tile_at(int x, int y);
 
+// Whether (x, y) holds a wall, under the off-map rule: a cell off the map is one.
+bool wall_at(int x, int y);
+
 // The tile to write, or nullptr off the map (the write is then dropped).
 Tile* tile_ptr(int x, int y);
 
