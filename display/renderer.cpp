@@ -43,7 +43,7 @@ const TCODColor& blood_tint(int amount) {
 }
 
 // The four quarters of tile n at map cell (x, y) of con, glyph and both colours at once.
-void put_tile(int x, int y, int n, const TCODColor& fg, const TCODColor& bg) {
+void put_tile_with_colours(int x, int y, int n, const TCODColor& fg, const TCODColor& bg) {
   con->putCharEx(2 * x, 2 * y, TILE_TL_BASE + n, fg, bg);
   con->putCharEx(2 * x + 1, 2 * y, TILE_TR_BASE + n, fg, bg);
   con->putCharEx(2 * x, 2 * y + 1, TILE_BL_BASE + n, fg, bg);
@@ -114,7 +114,7 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
   }
 
   if (tiles) {
-    put_tile(x, y, map_look.glyph, map_look.fg, map_look.bg);
+    put_tile_with_colours(x, y, map_look.glyph, map_look.fg, map_look.bg);
   } else {
     con->putCharEx(x, y, map_look.glyph, map_look.fg, map_look.bg);
   }

@@ -5,8 +5,9 @@
 
 static bool tile_view() { return bigg != VIEW_ASCII; }
 
-// Puts the four quarters of tile n at map cell (x, y) of con, in the order TL, TR, BL, BR.
-static void put_tile(int x, int y, int n, TCOD_bkgnd_flag_t flag) {
+// Puts the four quarters of tile n at map cell (x, y) of con, in the order TL, TR, BL, BR, in con's
+// default colours and with the background flag given.
+static void put_tile_in_defaults(int x, int y, int n, TCOD_bkgnd_flag_t flag) {
   con->putChar(2 * x, 2 * y, TILE_TL_BASE + n, flag);
   con->putChar(2 * x + 1, 2 * y, TILE_TR_BASE + n, flag);
   con->putChar(2 * x, 2 * y + 1, TILE_BL_BASE + n, flag);
@@ -24,7 +25,7 @@ static void draw_actor(int x, int y, char glyph, const TCODColor& color, TCODCol
     if (!tile_view()) {
       con->putChar(x, y, static_cast<unsigned char>(glyph), TCOD_BKGND_SET);
     } else if (tile_number != 0) {
-      put_tile(x, y, tile_number, TCOD_BKGND_SET);
+      put_tile_in_defaults(x, y, tile_number, TCOD_BKGND_SET);
     }
   }
   con->setDefaultBackground(TCODColor::black);
@@ -37,7 +38,7 @@ void Object_player::draw(bool keep_bg) {
 void Object_player::clear() {
   if (!fov_map->isInFov(x, y)) return;
   if (tile_view()) {
-    put_tile(x, y, TILE_WALL, TCOD_BKGND_NONE);
+    put_tile_in_defaults(x, y, TILE_WALL, TCOD_BKGND_NONE);
   } else {
     con->putChar(x, y, ' ', TCOD_BKGND_NONE);
   }
