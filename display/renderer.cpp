@@ -50,39 +50,21 @@ void put_tile_with_colours(int x, int y, int n, const TCODColor& fg, const TCODC
   con->putCharEx(2 * x + 1, 2 * y + 1, TILE_BR_BASE + n, fg, bg);
 }
 
-// The blank of one map row, made once: a recompute copies it onto every map row of con (and of the
-// minimap) and then writes only the cells that show something. ASCII view: a space black on black per
-// map cell; tile view: the TILE_WALL quarters black on black, on two rows of con.
-TCODConsole* blank_row(bool tiles) {
-  static TCODConsole* ascii_blank = nullptr;
-  static TCODConsole* tile_blank = nullptr;
-  TCODConsole*& blank = tiles ? tile_blank : ascii_blank;
-  if (blank == nullptr) {
-    const int scale = tiles ? 2 : 1;
-    blank = new TCODConsole(scale * MAP_WIDTH, scale);
-    for (int x = 0; x < MAP_WIDTH; ++x) {
-      if (tiles) {
-        const int bases[4] = {TILE_TL_BASE, TILE_TR_BASE, TILE_BL_BASE, TILE_BR_BASE};
-        for (int q = 0; q < 4; ++q) {
-          blank->putCharEx(2 * x + q % 2, q / 2, bases[q] + TILE_WALL, TCODColor::black, TCODColor::black);
-        }
-      } else {
-        blank->putCharEx(x, 0, ' ', TCODColor::black, TCODColor::black);
-      }
-    }
-  }
-  return blank;
-}
+// Whether a recompute draws the map cell: in view, remembered, or the whole map revealed. A cell
+// it does not draw keeps the blank that draw_map puts under the map first.
+bool cell_drawn(const Tile& tile, bool in_view) { return in_view || tile.explored != 0 || revealdungeon; }
 
 // One map cell during a recompute, over the blank already in place. A cell that shows something
 // is written once with its final glyph and colours: those the blank, the lit or remembered
 // drawing and the tint leave in turn.
 void draw_cell(int x, int y, bool tiles, bool minimap) {
   Tile& tile = map_array[y * MAP_WIDTH + x];
+  const bool in_view = in_view_box(x, y, player.x, player.y, TORCH_RADIUS) && fov_map->isInFov(x, y);
+  if (!cell_drawn(tile, in_view)) return;  // the blank stays
   Look map_look;
   Look mini_look;
 
-  if (in_view_box(x, y, player.x, player.y, TORCH_RADIUS) && fov_map->isInFov(x, y)) {
+  if (in_view) {
     if (tile.blocked) {
       if (!tiles) {
         map_look = ascii_wall_shape(x, y);
@@ -101,16 +83,12 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
       map_look.bg = blood;
     }
     tile.explored = 1;
-  } else if (tile.explored != 0 || revealdungeon) {
-    if (tile.blocked) {
-      map_look = {tiles ? TILE_WALL : '#', color_dark_wall, color_dark_wall};
-      mini_look = {'#', color_dark_wall, color_dark_wall};
-    } else {
-      map_look = {tiles ? TILE_FLOOR : '.', color_dark_groundF, color_dark_ground};
-      mini_look = {'.', color_dark_groundF, color_dark_ground};
-    }
+  } else if (tile.blocked) {
+    map_look = {tiles ? TILE_WALL : '#', color_dark_wall, color_dark_wall};
+    mini_look = {'#', color_dark_wall, color_dark_wall};
   } else {
-    return;  // not remembered: the blank stays
+    map_look = {tiles ? TILE_FLOOR : '.', color_dark_groundF, color_dark_ground};
+    mini_look = {'.', color_dark_groundF, color_dark_ground};
   }
 
   if (tiles) {
@@ -121,23 +99,36 @@ void draw_cell(int x, int y, bool tiles, bool minimap) {
   if (minimap) con_mini->putCharEx(x + 1, y + 1, mini_look.glyph, mini_look.fg, mini_look.bg);
 }
 
-// Puts a blank row onto each map row of c, the first at (x, y), by copying its cells. The blank's
-// colours are opaque (putCharEx makes them so), and then a copy of the cells leaves the very bytes a
-// blit with opacity 1.0 leaves, at a fraction of its cost.
-void put_blank(TCODConsole* blank, TCODConsole* c, int x, int y) {
-  const TCOD_Console& from = *blank->get_data();
+// The blank of a map cell: black on black and opaque, as putCharEx leaves a cell.
+TCOD_ConsoleTile blank_cell(int glyph) { return {glyph, {0, 0, 0, 255}, {0, 0, 0, 255}}; }
+
+// Puts the blank of every map cell onto c, the map's top-left cell at (x, y): a space per cell in the
+// ASCII view, the TILE_WALL quarters in the tile view. The cells are written directly, which leaves
+// the very bytes putCharEx leaves, at a fraction of its cost.
+void put_blanks(TCODConsole* c, int x, int y, bool tiles) {
   TCOD_Console& to = *c->get_data();
-  assert(x + from.w <= to.w && y + MAP_HEIGHT * from.h <= to.h);
-  for (int row = 0; row < MAP_HEIGHT * from.h; ++row) {
-    const TCOD_ConsoleTile* first = &from[{0, row % from.h}];
-    std::copy(first, first + from.w, &to[{x, y + row}]);
+  const int scale = tiles ? 2 : 1;
+  assert(x + scale * MAP_WIDTH <= to.w && y + scale * MAP_HEIGHT <= to.h);
+  for (int row = 0; row < scale * MAP_HEIGHT; ++row) {
+    TCOD_ConsoleTile* cell = &to[{x, y + row}];
+    if (!tiles) {
+      std::fill(cell, cell + MAP_WIDTH, blank_cell(' '));
+      continue;
+    }
+    const TCOD_ConsoleTile left = blank_cell((row % 2 == 0 ? TILE_TL_BASE : TILE_BL_BASE) + TILE_WALL);
+    const TCOD_ConsoleTile right = blank_cell((row % 2 == 0 ? TILE_TR_BASE : TILE_BR_BASE) + TILE_WALL);
+    for (int i = 0; i < MAP_WIDTH; ++i) {
+      cell[2 * i] = left;
+      cell[2 * i + 1] = right;
+    }
   }
 }
 
 void draw_map(bool tiles, bool minimap) {
-  if (!revealdungeon) {  // revealed, every cell is written below
-    put_blank(blank_row(tiles), con, 0, 0);
-    if (minimap) put_blank(blank_row(false), con_mini, 1, 1);
+  // Revealed, cell_drawn holds for every cell: each one is drawn over, and no blank is needed.
+  if (!revealdungeon) {
+    put_blanks(con, 0, 0, tiles);
+    if (minimap) put_blanks(con_mini, 1, 1, false);
   }
   for (int y = 0; y < MAP_HEIGHT; ++y)
     for (int x = 0; x < MAP_WIDTH; ++x) draw_cell(x, y, tiles, minimap);

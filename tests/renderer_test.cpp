@@ -3,6 +3,7 @@
 #include "display/renderer.h"
 
 #include <cstring>
+#include <vector>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
@@ -470,6 +471,58 @@ TEST_F(Renderer, MapSurfaceClearAsConsoleClearAroundTheMapArea) {
         const TCOD_ConsoleTile& want =
             (c.view == VIEW_ASCII && !map_area ? *cleared.get_data() : *before.get_data())[{x, y}];
         ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "(" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
+// Guards against a recompute that leaves any cell of its map area as it was: with the map revealed
+// no blank is put under it, which holds only while every cell is drawn then; otherwise each cell is
+// either drawn or blank. The map area of con and of the minimap must not depend on what was there.
+TEST_F(Renderer, RecomputeWritesEveryCellOfItsMapArea) {
+  tile(40, 30).explored = 1;  // remembered, out of view
+  tile(41, 30).explored = 1;
+  carve(41, 30, 41, 30);
+  refill_fov();
+  bigg2 = 1;
+  auto fill_with_junk = [](TCODConsole* c, uint32_t seed) {
+    TCODRandom rng(seed);
+    for (int y = 0; y < c->getHeight(); ++y)
+      for (int x = 0; x < c->getWidth(); ++x)
+        c->putCharEx(x, y, rng.getInt(0, 900), TCODColor(rng.getInt(0, 255), 7, 9),
+                     TCODColor(3, rng.getInt(0, 255), 5));
+  };
+  auto map_area = [](TCODConsole* c, int x0, int y0, int scale) {
+    std::vector<TCOD_ConsoleTile> cells;
+    for (int y = y0; y < y0 + scale * MAP_HEIGHT; ++y)
+      for (int x = x0; x < x0 + scale * MAP_WIDTH; ++x) cells.push_back((*c->get_data())[{x, y}]);
+    return cells;
+  };
+  for (int view : {VIEW_ASCII, VIEW_TILES}) {
+    for (bool revealed : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << (view == VIEW_ASCII ? "ASCII view" : "tile view") << (revealed ? ", revealed" : ""));
+      bigg = view;
+      revealdungeon = revealed;
+      const int scale = view == VIEW_ASCII ? 1 : 2;
+      std::vector<TCOD_ConsoleTile> first, first_mini;
+      for (uint32_t seed : {1u, 2u}) {
+        fill_with_junk(con, seed);
+        fill_with_junk(con_mini, seed + 10);
+        render();
+        std::vector<TCOD_ConsoleTile> area = map_area(con, 0, 0, scale);
+        std::vector<TCOD_ConsoleTile> mini = map_area(con_mini, 1, 1, 1);
+        if (seed == 1u) {
+          first = area;
+          first_mini = mini;
+          continue;
+        }
+        for (size_t i = 0; i < area.size(); ++i)
+          ASSERT_EQ(std::memcmp(&area[i], &first[i], sizeof area[i]), 0)
+              << "con (" << i % (scale * MAP_WIDTH) << ", " << i / (scale * MAP_WIDTH) << ")";
+        for (size_t i = 0; i < mini.size(); ++i)
+          ASSERT_EQ(std::memcmp(&mini[i], &first_mini[i], sizeof mini[i]), 0)
+              << "con_mini (" << 1 + i % MAP_WIDTH << ", " << 1 + i / MAP_WIDTH << ")";
       }
     }
   }
