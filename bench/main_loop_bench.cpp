@@ -145,7 +145,7 @@ static void BM_main_loop_pass_without_key(benchmark::State& state) {
   }
   monvector = unseen;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(main_loop_pass(false));
+    benchmark::DoNotOptimize(main_loop_pass_without_flush());
     write_trace();
   }
 }
@@ -164,7 +164,7 @@ static void BM_main_loop_pass_with_key_82_hunting(benchmark::State& state) {
     queue_right_arrow();
     const int timer_before = monvector.front().alert_timer;
     Clock::time_point t0 = Clock::now();
-    main_loop_pass(false);
+    main_loop_pass_without_flush();
     write_trace();
     state.SetIterationTime(seconds_since(t0));
     missed += monvector.front().alert_timer == timer_before;  // the key was not taken: no phase
@@ -178,7 +178,7 @@ BENCHMARK(BM_main_loop_pass_with_key_82_hunting)->UseManualTime()->Unit(benchmar
 static void BM_flush(benchmark::State& state) {
   set_up_level();
   monvector.clear();
-  main_loop_pass(false);
+  main_loop_pass_without_flush();
   for (auto _ : state) TCODConsole::flush();
 }
 BENCHMARK(BM_flush)->Unit(benchmark::kMicrosecond);

@@ -39,12 +39,13 @@ bool calm_monster_in_reach(const Object_monster& m) {
   return false;
 }
 
-// An acting monster passes its target on to the calm monsters in its own field of view.
-void sound_alarm(const Object_monster& m) {
+// An acting monster passes its target on to the calm monsters in its own field of view. The target
+// comes by value: the loop writes monsters, the acting one perhaps among them.
+void sound_alarm(int target_x, int target_y) {
   for (Object_monster& n : monvector) {
     if (fov_map_mons->isInFov(n.x, n.y) && n.alerted == 0) {
-      n.target_x = m.target_x;
-      n.target_y = m.target_y;
+      n.target_x = target_x;
+      n.target_y = target_y;
       n.alerted = 1;
     }
   }
@@ -69,7 +70,7 @@ void monster_act(Object_monster& m, bool seen) {
     m.stuck = false;
   }
   if (m.ai->take_turn(m, player, m.target_x, m.target_y, seen)) render_all();
-  if (alarm) sound_alarm(m);
+  if (alarm) sound_alarm(m.target_x, m.target_y);
 }
 
 // A hunt that has run out of time turns into recovery, which ends at 400.
@@ -145,7 +146,9 @@ void regenerate_move_points() {
   if (player.move_points <= PLAYER_MOVE_POINTS - 1) player.move_points += 1;
 }
 
-bool main_loop_pass(bool show_frame) {
+namespace {
+
+bool run_pass(bool show_frame) {
   for (;;) {
     if (alreadydead == 0) {
       clear_map_surface();
@@ -187,6 +190,12 @@ bool main_loop_pass(bool show_frame) {
     return true;
   }
 }
+
+}  // namespace
+
+bool main_loop_pass() { return run_pass(true); }
+
+bool main_loop_pass_without_flush() { return run_pass(false); }
 
 void run_main_loop() {
   while (!quit_requested()) {

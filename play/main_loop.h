@@ -8,8 +8,11 @@ void run_main_loop();
 // One pass of the main loop: frame, combat turns, the key poll, the monster phase, the
 // player's step and the regeneration. A pass that combat turns restart runs again from its
 // top inside this call. Returns false when the program is to end ('q').
-// show_frame false leaves out the frame's flush (for measuring the pass's own work).
-bool main_loop_pass(bool show_frame = true);
+bool main_loop_pass();
+
+// The same pass with the frame's flush (and so the trace's write-out) left out: the benchmarks
+// measure the pass's own work with it, and the soak runs its thousands of passes faster.
+bool main_loop_pass_without_flush();
 
 // The status lines of normal mode on the root console.
 void draw_status_lines();

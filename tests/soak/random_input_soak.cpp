@@ -376,7 +376,7 @@ class Soak : public Game_fixture, public ::testing::WithParamInterface<uint32_t>
       frame_ = 0;
       Stdout_capture out;
       try {
-        if (!main_loop_pass(false)) throw Soak_break{"the program ended without 'q'"};
+        if (!main_loop_pass_without_flush()) throw Soak_break{"the program ended without 'q'"};
         frame_ = 0;
         std::string broken = broken_play_invariant();
         if (broken.empty()) {
