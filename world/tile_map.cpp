@@ -1,4 +1,4 @@
-// The level grid: the off-map rule, blocking and the field-of-view copy.
+// The level grid: the off-map rule (tile_at, wall_at, tile_ptr), blocking and the field-of-view copy.
 #include "world/tile_map.h"
 
 #include <iostream>
