@@ -384,17 +384,23 @@ TEST_F(Main_loop, PassWithoutAKeySpendsNoTurn) {
   EXPECT_EQ(out.text().find("is active!"), std::string::npos);
 }
 
-// Guards against a pass that does not ask for a recompute: it clears con at its top, so without a
-// key (no step to ask for one) the map would stay black until the player moved.
+// Guards against a pass that does not ask for a recompute: without a key (no step to ask for one)
+// the map would stay black, or stale, until the player moved. Blood that appears between two passes
+// shows only through a recompute.
 TEST_F(Main_loop, MapShowsOnEveryPassWithoutAKey) {
   set_mouse(60, 80, false);
   Stdout_capture out;
-  for (int pass = 1; pass <= 2; ++pass) {
-    SCOPED_TRACE(pass);
+  struct Case {
+    int blood;
+    TCODColor bg;
+  } passes[] = {{0, color_light_ground}, {4, blood1}};
+  for (const Case& c : passes) {
+    SCOPED_TRACE(c.blood);
+    map_array[20 * MAP_WIDTH + 21].blood_level = c.blood;
     ASSERT_TRUE(main_loop_pass());
-    for (TCODConsole* c : {con, TCODConsole::root}) {
-      EXPECT_EQ(c->getChar(21, 20), '.');
-      EXPECT_EQ(bg_at(c, 21, 20), color_light_ground);
+    for (TCODConsole* console : {con, TCODConsole::root}) {
+      EXPECT_EQ(console->getChar(21, 20), '.');
+      EXPECT_EQ(bg_at(console, 21, 20), c.bg);
     }
   }
 }
