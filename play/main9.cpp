@@ -22,11 +22,12 @@ TCODColor blood3(120, 0, 0);
 TCODColor blood4(100, 0, 0);
 TCODColor color_light_wall(0, 0, 100);
 TCODColor color_light_ground(50, 50, 150);
-// libtcod is a shared library, initialised before this program: its named colours are ready.
-TCODColor color_dark_groundF(TCODColor::grey);
+// libtcod's named colours are objects of another unit, perhaps not yet built when these are (a
+// static libtcod): the copies of them here and for the player are written out by value.
+TCODColor color_dark_groundF(127, 127, 127);  // TCODColor::grey
 TCODColor orc(0, 200, 0);
 TCODColor troll(0, 255, 0);
-TCODColor monsterdead(TCODColor::darkGreen);
+TCODColor monsterdead(0, 191, 0);  // TCODColor::darkGreen
 
 // 2. Off-screen consoles.
 TCODConsole* con = new TCODConsole(220, 140);
@@ -52,7 +53,8 @@ Fighter fighter_component(30, 2, 5, 8);
 Statistics stati(0);
 
 // 6. The player.
-Object_player player(64, 45, '@', TCODColor::white, TCODColor::black, 5, fighter_component, stati);
+Object_player player(64, 45, '@', TCODColor(255, 255, 255), TCODColor(0, 0, 0), 5, fighter_component,
+                     stati);  // white on black
 
 // 7. The monsters.
 std::vector<Object_monster> monvector;
