@@ -1,6 +1,8 @@
 // Definitions of the game's global state, in the order of static initialisation.
 #include "play/main9.h"
 
+#include <cstring>
+
 int ROOM_MAX_SIZE = 10;
 int ROOM_MIN_SIZE = 6;
 int MAX_ROOMS = 30;
@@ -83,3 +85,13 @@ int killall = 0;
 int init = 0;
 int m_x = 0;
 int m_y = 0;
+
+void set_start_of_play() {
+  myvector.assign(1, &player);
+  player.bg_color = color_dark_ground;
+  std::strcpy(player.name, "Playername");
+  fov_recompute = true;
+  game_state = playing;
+  player.move_points = PLAYER_MOVE_POINTS;
+  player.spd = 6;
+}
