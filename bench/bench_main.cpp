@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   open_root_console(win_x, win_y, "Kyr");
   TCODSystem::setFps(0);  // no frame pacing: measure the work, not the cap
   install_glyphs();
-  myvector.assign(1, &player);
+  set_start_of_play();
 
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("video driver", SDL_GetCurrentVideoDriver());

@@ -27,10 +27,8 @@ void set_up_level() {
   make_map(player);
   fill_fov_map(fov_map);
   fill_fov_map(fov_map_mons);
-  std::strcpy(player.name, "Playername");
+  set_start_of_play();
   player.fighter = fighter_component;
-  player.move_points = PLAYER_MOVE_POINTS;
-  game_state = playing;
   alreadydead = 0;
   bigg = VIEW_ASCII;
   bigg2 = 0;

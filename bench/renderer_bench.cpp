@@ -2,8 +2,6 @@
 // on a generated level holding 80 monsters; and of libtcod's flush of such a frame, for scale.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include "display/renderer.h"
 #include "play/main9.h"
 #include "world/level_generator.h"
@@ -22,14 +20,7 @@ void build_level() {
     int x = rng->getInt(1, MAP_WIDTH - 2);
     int y = rng->getInt(1, MAP_HEIGHT - 2);
     if (is_blocked(x, y) || (x == player.x && y == player.y)) continue;
-    bool troll_kind = rng->getInt(0, 100) >= 80;
-    Object_monster m(x, y, troll_kind ? 'T' : 'o', troll_kind ? troll : orc, TCODColor::black, 4,
-                     Fighter(10, 0, 3, 2));
-    std::strcpy(m.name, troll_kind ? "Troll" : "Orc");
-    m.blocks = true;
-    m.alive = true;
-    m.ai = &orc_ai;
-    monvector.push_back(m);
+    monvector.push_back(spawn_monster(x, y, rng->getInt(0, 100) >= 80));
   }
   fill_fov_map(fov_map);
   fill_fov_map(fov_map_mons);

@@ -1,8 +1,9 @@
 // The title menu, the menu key reader and the end of a menu pass.
 #include "chargen/title_menu.h"
 
+#include <libtcod.hpp>
+
 #include "platform/platform.h"
-#include "play/main9.h"
 
 int menu_1() {
   TCOD_key_t key{};

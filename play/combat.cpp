@@ -15,6 +15,7 @@
 #include "play/bump.h"
 #include "play/commands.h"
 #include "play/main9.h"
+#include "world/monster_kinds.h"
 
 bool compare(Monster a, Monster b) {
   if (*a.initiative_ptr != *b.initiative_ptr) return *a.initiative_ptr > *b.initiative_ptr;
@@ -294,7 +295,7 @@ Slot_end monster_slot(int n, int player_pos, int pos) {
     flush_console();
     sleep_ms(100);
   }
-  m->move_points = (m->color == orc) ? ORC_MOVE_POINTS : TROLL_MOVE_POINTS;
+  m->move_points = full_move_points(*m);
   return Slot_end::done;
 }
 

@@ -104,7 +104,7 @@ int handle_combat(Object_player& player) {
     }
     arrow_step(player, *d);
   }
-  // The position before the combat slot applies the recorded step.
+  // Where the player stands now: the combat slot applies the recorded step after this returns.
   std::cout << "player.x: " << player.x << " player.y: " << player.y << '\n';
   return took_turn;
 }

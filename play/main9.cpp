@@ -1,6 +1,8 @@
 // Definitions of the game's global state, in the order of static initialisation.
 #include "play/main9.h"
 
+#include <cstring>
+
 int ROOM_MAX_SIZE = 10;
 int ROOM_MIN_SIZE = 6;
 int MAX_ROOMS = 30;
@@ -22,11 +24,12 @@ TCODColor blood3(120, 0, 0);
 TCODColor blood4(100, 0, 0);
 TCODColor color_light_wall(0, 0, 100);
 TCODColor color_light_ground(50, 50, 150);
-// libtcod is a shared library, initialised before this program: its named colours are ready.
-TCODColor color_dark_groundF(TCODColor::grey);
+// libtcod's named colours are objects of another unit, perhaps not yet built when these are (a
+// static libtcod): the copies of them here and for the player are written out by value.
+TCODColor color_dark_groundF(127, 127, 127);  // TCODColor::grey
 TCODColor orc(0, 200, 0);
 TCODColor troll(0, 255, 0);
-TCODColor monsterdead(TCODColor::darkGreen);
+TCODColor monsterdead(0, 191, 0);  // TCODColor::darkGreen
 
 // 2. Off-screen consoles.
 TCODConsole* con = new TCODConsole(220, 140);
@@ -52,7 +55,8 @@ Fighter fighter_component(30, 2, 5, 8);
 Statistics stati(0);
 
 // 6. The player.
-Object_player player(64, 45, '@', TCODColor::white, TCODColor::black, 5, fighter_component, stati);
+Object_player player(64, 45, '@', TCODColor(255, 255, 255), TCODColor(0, 0, 0), 5, fighter_component,
+                     stati);  // white on black
 
 // 7. The monsters.
 std::vector<Object_monster> monvector;
@@ -81,3 +85,13 @@ int killall = 0;
 int init = 0;
 int m_x = 0;
 int m_y = 0;
+
+void set_start_of_play() {
+  myvector.assign(1, &player);
+  player.bg_color = color_dark_ground;
+  std::strcpy(player.name, "Playername");
+  fov_recompute = true;
+  game_state = playing;
+  player.move_points = PLAYER_MOVE_POINTS;
+  player.spd = 6;
+}

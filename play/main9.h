@@ -102,3 +102,8 @@ extern int killall;      // monsters left alive on the level
 extern int init;         // levels generated so far
 extern int m_x;          // the player's pending step
 extern int m_y;
+
+// The values play starts with, set once by start-up after the first level: myvector holds the
+// player alone; the player's background, name, movement points and speed; fov_recompute;
+// game_state playing. The test fixture and the benchmarks start from them too.
+void set_start_of_play();

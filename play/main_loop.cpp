@@ -10,6 +10,7 @@
 #include "play/combat.h"
 #include "play/commands.h"
 #include "play/main9.h"
+#include "world/monster_kinds.h"
 
 namespace {
 
@@ -136,12 +137,9 @@ void monster_phase() {
 
 void regenerate_move_points() {
   for (Object_monster& m : monvector) {
-    if (!m.alive) continue;
-    if (m.color == orc && m.move_points <= ORC_MOVE_POINTS - 1) {
-      m.move_points += 1;
-    } else if (m.color == troll && m.move_points <= TROLL_MOVE_POINTS - 1) {
-      m.move_points += 1;
-    }
+    // Only a monster of one of the two kinds' colours regains points.
+    bool of_a_kind = m.color == orc || m.color == troll;
+    if (m.alive && of_a_kind && m.move_points < full_move_points(m)) m.move_points += 1;
   }
   if (player.move_points <= PLAYER_MOVE_POINTS - 1) player.move_points += 1;
 }

@@ -67,13 +67,9 @@ void start_up() {
   if (!problem.empty()) throw Start_up_failed{problem};
   TCODConsole::setCustomFont(FONT_SHEET, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
   TCODSystem::setFps(LIMIT_FPS);
-  myvector.push_back(&player);
   make_map(player);
   fill_fov_map(fov_map);
   fill_fov_map(fov_map_mons);
-  player.bg_color = color_dark_ground;
-  std::strcpy(player.name, "Playername");
-  fov_recompute = true;
   try {
     open_root_console(win_x, win_y, "Kyr");
   } catch (const std::exception&) {
@@ -81,9 +77,7 @@ void start_up() {
   }
   problem = display_problem();
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
-  game_state = playing;
-  player.move_points = PLAYER_MOVE_POINTS;
-  player.spd = 6;
+  set_start_of_play();
   install_glyphs();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
+#include "world/monster_kinds.h"
 
 namespace {
 
@@ -309,6 +310,35 @@ TEST_F(Main_loop, RegenerationCaps) {
 }
 
 // The status lines' texts, places and colours.
+// Full points told by the glyph or the name instead of the colour, or the combat refill's
+// "anything but the orc colour is a troll" carried into the regeneration, which gives a living
+// monster of neither colour nothing.
+TEST_F(Main_loop, FullPointsFollowTheColour) {
+  struct Case {
+    const char* name;
+    bool troll_kind;  // the rest of the record: glyph, name, speed
+    TCODColor color;
+    int full;         // what the combat refill gives
+    int regenerated;  // the regeneration from 0, after twelve passes
+  } cases[] = {
+      {"orc", false, orc, ORC_MOVE_POINTS, ORC_MOVE_POINTS},
+      {"troll", true, troll, TROLL_MOVE_POINTS, TROLL_MOVE_POINTS},
+      {"troll in the orc colour", true, orc, ORC_MOVE_POINTS, ORC_MOVE_POINTS},
+      {"orc in the troll colour", false, troll, TROLL_MOVE_POINTS, TROLL_MOVE_POINTS},
+      {"living, of neither colour", false, monsterdead, TROLL_MOVE_POINTS, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    monvector.clear();
+    Object_monster& m = monvector[add_monster(70, 20, c.troll_kind)];
+    m.color = c.color;
+    EXPECT_EQ(full_move_points(m), c.full);
+    m.move_points = 0;
+    for (int pass = 0; pass < 12; ++pass) regenerate_move_points();
+    EXPECT_EQ(m.move_points, c.regenerated);
+  }
+}
+
 TEST_F(Main_loop, StatusLineTexts) {
   killall = 5;
   draw_status_lines();

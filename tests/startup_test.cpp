@@ -270,7 +270,7 @@ bool start_up_in_child(Start_up_result& result) {
 
 }  // namespace
 
-// Guards against a wrong value left by start_up() itself (the fixture sets its own copies by hand).
+// Guards against a wrong value left by start_up() itself, or a start value it no longer sets.
 // It runs in a child process: it opens a root console of its own in place of the tests' one.
 TEST(Start_up, LeavesThePlayerTheFirstLevelAndTheWindow) {
   Start_up_result r{};

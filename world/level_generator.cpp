@@ -10,6 +10,7 @@
 #include "display/glyphs.h"
 #include "platform/platform.h"
 #include "play/main9.h"
+#include "world/monster_kinds.h"
 
 Rect::Rect(int x, int y, int w, int h)
     : x1(x), x2(x + w), y1(y), y2(y + h), center_x((x + x + w) / 2), center_y((y + y + h) / 2) {}
@@ -34,15 +35,16 @@ void create_v_tunnel(int y1, int y2, int x) {
 }
 
 Object_monster spawn_monster(int x, int y, bool troll_kind) {
-  Object_monster m(x, y, troll_kind ? 'T' : 'o', troll_kind ? troll : orc, TCODColor::black,
-                   troll_kind ? 5 : 4, troll_kind ? Fighter(12, 1, 4, 4) : Fighter(10, 0, 3, 2));
-  std::strcpy(m.name, troll_kind ? "Troll" : "Orc");
+  const Monster_kind& kind = MONSTER_KINDS[troll_kind ? TROLL_KIND : ORC_KIND];
+  Object_monster m(x, y, kind.glyph, *kind.color, TCODColor::black, kind.spare_value,
+                   Fighter(kind.hp, kind.defense, kind.power, kind.spare_stat));
+  std::strcpy(m.name, kind.name);
   m.blocks = true;
   m.ai = &orc_ai;
   m.alive = true;
   m.alert_timer = 500;
-  m.move_points = troll_kind ? TROLL_MOVE_POINTS : ORC_MOVE_POINTS;
-  m.spd = troll_kind ? 8 : 4;
+  m.move_points = kind.move_points;
+  m.spd = kind.spd;
   return m;
 }
 

@@ -19,5 +19,5 @@ class BasicMonster : public AI {
 };
 
 // The "Hit!" flash a monster shows before its blow: player on red, box on con, con onto the root
-// (but under the ASCII view's minimap overlay), flush, 250 ms.
+// (except under the ASCII view's minimap overlay), flush, 250 ms.
 void monster_hit_flash(Object_monster& monster, Object_player& player);

@@ -32,13 +32,9 @@ void reset_globals() {
   monvector.clear();
   msg_log_list.clear();
   tempnumbers.clear();
-  myvector.assign(1, &player);
 
   player = Object_player(64, 45, '@', TCODColor::white, TCODColor::black, 5, fighter_component, stati);
-  player.bg_color = color_dark_ground;
-  std::strcpy(player.name, "Playername");
-  player.move_points = PLAYER_MOVE_POINTS;
-  player.spd = 6;
+  set_start_of_play();
 
   bigg = VIEW_ASCII;
   bigg2 = 0;
@@ -46,11 +42,9 @@ void reset_globals() {
   stance_pos = 1;
   revealdungeon = false;
   debug = false;
-  fov_recompute = true;
   off_xx = 0;
   off_yy = 0;
   mousez = TCOD_mouse_t{};
-  game_state = playing;
   alreadydead = 0;
   killall = 0;
   init = 0;
@@ -238,7 +232,7 @@ class Headless_root : public ::testing::Environment {
     TCODSystem::setFps(0);
     open_root_console(win_x, win_y, "Kyr");
     install_glyphs();
-    player.move_points = PLAYER_MOVE_POINTS;
+    set_start_of_play();
   }
 };
 }  // namespace
