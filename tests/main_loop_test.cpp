@@ -237,6 +237,35 @@ TEST_F(Main_loop, AlarmReachesTheEdgeOfTheView) {
   }
 }
 
+// Guards against an alarm sounded by a monster that took no view of its own: it would read the view an
+// earlier monster left and alert, with its own far-away target, a monster that has calmed down in it.
+TEST_F(Main_loop, CalmMonsterInAnEarlierViewStaysCalm) {
+  Object_monster& first = hunter(62, 12, 300);  // takes its view: remains lie beside it
+  Object_monster& remains = monvector[add_monster(63, 12)];
+  remains.alive = false;
+  remains.blocks = false;
+  Object_monster& calming = monvector[add_monster(66, 14)];  // in that view, calm by the end of its turn
+  calming.alerted = 1;
+  calming.recovering = true;
+  calming.alert_timer = 398;
+  calming.target_x = 60;
+  calming.target_y = 10;
+  Object_monster& far = hunter(78, 28, 300);  // 12 cells off: no calm monster within its reach
+  far.target_x = 79;
+  far.target_y = 29;
+
+  Stdout_capture out;
+  monster_phase();
+
+  ASSERT_EQ(remains.alerted, 1) << "the first hunter took its view";
+  EXPECT_EQ(first.alert_timer, 299);
+  EXPECT_EQ(far.alert_timer, 299) << "the far hunter acted";
+  EXPECT_EQ(calming.alerted, 0);
+  EXPECT_FALSE(calming.recovering);
+  EXPECT_EQ(calming.target_x, 60);
+  EXPECT_EQ(calming.target_y, 10);
+}
+
 // Recovery starts at timer 0 and ends at 400, 199 phases later.
 TEST_F(Main_loop, CalmDownArithmetic) {
   carve(90, 50, 90, 50);  // a walled-in cell: the monster cannot go anywhere
