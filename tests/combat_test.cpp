@@ -62,8 +62,8 @@ void push(char k) {
 class Combat : public Game_fixture {
  protected:
   Scripted_ai ai;
-  int waits = 0;  // blocking waits met so far
-  int polls = 0;  // redraws of the player's slot so far
+  int waits = 0;                 // blocking waits met so far
+  int keys_at_last_redraw = -1;  // key presses queued at the player's slot's last redraw (-1: since a wait)
 
   // A lit room with the player at (30, 20).
   void SetUp() override {
@@ -86,16 +86,19 @@ class Combat : public Game_fixture {
 
   // Each blocking wait pushes its batch: the first key ends the wait, the others stay pending
   // for the player's slot. A wait past the last batch ends the test's run of the loop, and so
-  // does a player's slot that keeps polling without keys (the mouse look runs once per poll).
+  // does the player's slot at its first poll without a key: the slot redraws (and runs the mouse
+  // look) after every poll, and a poll that follows a redraw with no key queued finds none.
   void script(std::vector<std::string> batches) {
     wait_idle_hook = [this, batches]() {
       if (waits >= static_cast<int>(batches.size())) throw Script_done{};
       for (char k : batches[waits]) push(k);
       ++waits;
+      keys_at_last_redraw = -1;
     };
     std::function<TCOD_mouse_t()> mouse = mouse_hook;
     mouse_hook = [this, mouse]() {
-      if (++polls > 1000) throw Script_done{};
+      if (keys_at_last_redraw == 0) throw Script_done{};
+      keys_at_last_redraw = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
       return mouse ? mouse() : TCOD_mouse_t{};
     };
   }
@@ -523,7 +526,7 @@ TEST_F(Combat, EndCombatKeysRestartThePass) {
     SCOPED_TRACE(key);
     reset_globals();
     SetUp();
-    waits = polls = 0;
+    waits = 0;
     monster(35, 20);
     monvector[0].spd = -40;
     Stdout_capture out;
