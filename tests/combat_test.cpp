@@ -518,28 +518,29 @@ TEST_F(Combat, LongestInitiativeLineIsShownWhole) {
   EXPECT_EQ(row_text(TCODConsole::root, 35, 74, 48), "Player initiative: 1d10(10) + SPD(6) Total: 16. ");
 }
 
+namespace {
+class EndCombatKeysRestartThePass : public Combat, public testing::WithParamInterface<char> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Combat, EndCombatKeysRestartThePass, testing::Values('x', 'r'));
+
 // 'x' and 'r' drop the rest of the turn: no monster slot runs (after 'r' the old monsters are
 // gone) and the pass restarts; with a monster still in view the next turn starts at once with
 // new rolls and both prompts.
-TEST_F(Combat, EndCombatKeysRestartThePass) {
-  for (char key : {'x', 'r'}) {
-    SCOPED_TRACE(key);
-    reset_globals();
-    SetUp();
-    waits = 0;
-    monster(35, 20);
-    monvector[0].spd = -40;
-    Stdout_capture out;
-    script({"E", std::string("E") + key, "E", ""});
-    EXPECT_EQ(run(), Combat_outcome::restart_pass);
-    EXPECT_EQ(out.text().find("Monster position"), std::string::npos);
-    EXPECT_EQ(out.text().find("END COMBAT TURN"), std::string::npos);
-    EXPECT_EQ(msg_log_list.size(), 2u);
-    if (key == 'r') continue;
-    EXPECT_EQ(run(), std::nullopt);
-    EXPECT_EQ(waits, 4);
-    EXPECT_EQ(msg_log_list.size(), 4u);  // two more rolls
-  }
+TEST_P(EndCombatKeysRestartThePass, Key) {
+  const char key = GetParam();
+  SCOPED_TRACE(key);
+  monster(35, 20);
+  monvector[0].spd = -40;
+  Stdout_capture out;
+  script({"E", std::string("E") + key, "E", ""});
+  EXPECT_EQ(run(), Combat_outcome::restart_pass);
+  EXPECT_EQ(out.text().find("Monster position"), std::string::npos);
+  EXPECT_EQ(out.text().find("END COMBAT TURN"), std::string::npos);
+  EXPECT_EQ(msg_log_list.size(), 2u);
+  if (key == 'r') return;
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_EQ(waits, 4);
+  EXPECT_EQ(msg_log_list.size(), 4u);  // two more rolls
 }
 
 // 'x' left the player's points where the slot's steps had brought them, so the next turn's slot
