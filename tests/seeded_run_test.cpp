@@ -8,7 +8,7 @@
 // which writes tests/seeded_run_record.txt; review its diff before committing it.
 #include <SDL.h>
 
-#include <cinttypes>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -405,13 +405,13 @@ void compare_with_the_record(const std::vector<std::string>& run) {
   size_t first = 0;
   while (first < run.size() && first < recorded.size() && run[first] == recorded[first]) ++first;
   if (first == run.size() && first == recorded.size()) return;
+  // The checkpoint the difference lies in: the last one that begins before it.
+  auto is_checkpoint = [](const std::string& l) {
+    return l.rfind("pass ", 0) == 0 || l.rfind("wait ", 0) == 0 || l == "end";
+  };
   std::string checkpoint = "the legend";
-  for (size_t i = first + 1; i-- > 0;) {
-    if (i < run.size() && run[i].compare(0, 5, "pass ") == 0) {
-      checkpoint = run[i];
-      break;
-    }
-    if (i < run.size() && (run[i].compare(0, 5, "wait ") == 0 || run[i] == "end")) {
+  for (size_t i = std::min(first + 1, run.size()); i-- > 0;) {
+    if (is_checkpoint(run[i])) {
       checkpoint = run[i];
       break;
     }
