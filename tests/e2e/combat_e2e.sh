@@ -103,8 +103,9 @@ assert_stdout_has '^END COMBAT TURN$'
 EXIT_BOUND_MS=1000
 start_play
 closed=0
+approaches=0
 for turn in $(seq 20); do
-  find_combat 2  # a room of two or more monsters: most often they come into view together
+  find_combat 2  # a room of two or more monsters
   start_turn_slots
   entries="$TURN_ENTRIES"
   e2e_log "turn $turn: $entries actors in the initiative list"
@@ -120,11 +121,23 @@ for turn in $(seq 20); do
     closed=1
     break
   fi
-  # Too few monsters in view: a new level from the player's slot, and find combat there.
+  # Too few monsters in view: the others of their room are most often just out of sight. The player's
+  # slot goes on towards it, and the next turn, which begins at once while a monster is in view, lists
+  # those that came into view. After three such turns, or with none in view any more, a new level.
   for _ in $(seq 60); do
     player_slot_up && break
     sleep 0.5
   done
+  if [ "$approaches" -lt 3 ]; then
+    approaches=$((approaches + 1))
+    send_keys "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" \
+      "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION"
+    for _ in $(seq 40); do
+      first_prompt_up && continue 2
+      sleep 0.25
+    done
+  fi
+  approaches=0
   send_keys r
   settle 1
 done

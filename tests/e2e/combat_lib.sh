@@ -11,14 +11,9 @@ cell_has_colour() {
   convert "$1" -crop "8x8+$(($2 * 8))+$(($3 * 8))" +repage txt:- | grep -q " $hex "
 }
 
-# The first prompt of a combat turn is on the screen: its black-on-white line on row 86. Only that
-# cell is taken from the window, straight into text: a whole screenshot costs twice the time, and
-# the search for combat looks after every step.
-first_prompt_up() {
-  game_running || fail "first_prompt_up: the game is not running"
-  timeout 10 import -window "$E2E_WINDOW" -crop "8x8+$((64 * 8))+$((86 * 8))" +repage -depth 8 txt:- 2>>"$E2E_WORK/import.log" |
-    grep -q " #FFFFFF "
-}
+# The first prompt of a combat turn is on the screen: its black-on-white line on row 86. The search
+# for combat looks after every step: only that cell is read from the window.
+first_prompt_up() { window_pixels $((64 * 8)) $((86 * 8)) 8 8 | grep -q -x '255,255,255'; }
 
 # A key, then whether it brought up the first prompt (a combat turn starts in the pass after it).
 key_then_prompt() {
@@ -69,9 +64,12 @@ dig_and_step() {
   key_then_prompt "$1"
 }
 
-# Walks (digging as it goes) COUNT cells towards DIR; returns 0 as soon as combat begins.
+# Walks (digging as it goes) COUNT cells towards DIR; returns 0 as soon as combat begins. The
+# direction stays in WALK_DIRECTION.
+WALK_DIRECTION=Right
 walk() {
   local _
+  WALK_DIRECTION="$1"
   for _ in $(seq "$2"); do dig_and_step "$1" && return 0; done
   return 1
 }

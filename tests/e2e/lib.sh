@@ -7,7 +7,7 @@
 #   #!/usr/bin/env bash
 #   # shellcheck source-path=SCRIPTDIR
 #   source "$(dirname "$0")/lib.sh"
-#   e2e_init "$@"                      # arguments from ctest: GAME_BINARY CLOSE_TOOL
+#   e2e_init "$@"                      # arguments from ctest: GAME_BINARY CLOSE_TOOL PIXELS_TOOL
 #   start_game                         # Xvfb, the game in its build folder, its window found
 #   send_keys Down Return              # xdotool key names: Up Down Left Right Return space q x ...
 #   shot=$(screenshot menu.png)        # PNG of the game window in the scenario's work folder
@@ -94,14 +94,16 @@ e2e_cleanup() {
   fi
 }
 
-# e2e_init GAME_BINARY CLOSE_TOOL
+# e2e_init GAME_BINARY CLOSE_TOOL [PIXELS_TOOL]
 # Checks the arguments and the tools, makes the work folder and installs the cleanup.
 # GAME_BINARY is the game in its build folder (which holds terminal.png); CLOSE_TOOL is the
-# close_window helper built with the tests.
+# close_window helper built with the tests, PIXELS_TOOL the window_pixels one (by default the
+# e2e_window_pixels beside CLOSE_TOOL).
 e2e_init() {
-  [ $# -eq 2 ] || { echo "usage: $0 GAME_BINARY CLOSE_TOOL" >&2; exit 2; }
+  [ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 GAME_BINARY CLOSE_TOOL [PIXELS_TOOL]" >&2; exit 2; }
   E2E_GAME="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
   E2E_CLOSE_TOOL="$2"
+  E2E_PIXELS_TOOL="${3:-$(dirname "$2")/e2e_window_pixels}"
   E2E_BUILD_DIR="$(dirname "$E2E_GAME")"
   trap e2e_cleanup EXIT
   trap 'fail "interrupted"' INT TERM
@@ -190,6 +192,14 @@ screenshot() {
   game_running || fail "screenshot $1: the game is not running"
   timeout 10 import -window "$E2E_WINDOW" "$path" 2>>"$E2E_WORK/import.log" || fail "screenshot $1 failed"
   echo "$path"
+}
+
+# window_pixels X Y WIDTH HEIGHT: prints the colours of that rectangle of the game window's pixels,
+# one "R,G,B" line each, as they are now: a look at a few cells for a fraction of a screenshot's cost.
+window_pixels() {
+  game_running || fail "window_pixels: the game is not running"
+  [ -x "$E2E_PIXELS_TOOL" ] || fail "pixels tool $E2E_PIXELS_TOOL not found"
+  timeout 10 "$E2E_PIXELS_TOOL" "$E2E_WINDOW" "$@" || fail "cannot read the pixels of the game window"
 }
 
 # image_size FILE: prints "WIDTHxHEIGHT".
