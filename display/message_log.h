@@ -23,8 +23,8 @@ struct msg_log {
 void Message_Log();
 
 // A bar of background colour with a centred "label: value/maximum" caption, on panel.
-void render_bar(int x, int y, int total_width, const char* label, int value, int maximum,
-                TCODColor bar_color, TCODColor back_color);
+void render_bar(int x, int y, int total_width, const char* label, int value, int maximum, TCODColor bar_color,
+                TCODColor back_color);
 
 // A bar of GLYPH_BAR glyphs with a "label[value/maximum]" caption after it, on panel.
 void render_bar_s2(int x, int y, int total_width, const char* label, int value, int maximum,

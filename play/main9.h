@@ -3,7 +3,6 @@
 #pragma once
 
 #include <libtcod.hpp>
-
 #include <vector>
 
 #include "chargen/statistics.h"
@@ -73,25 +72,25 @@ extern TCODMap* fov_map;       // the player's
 extern TCODMap* fov_map_mons;  // the acting monster's
 
 // Containers and objects.
-extern std::vector<msg_log> msg_log_list;     // the message log, oldest first
-extern std::vector<Tile> map_array;           // the level, row-major
-extern std::vector<Object_player*> myvector;  // the player objects (only &player), not owned
-extern Fighter fighter_component;             // the player's starting combat values
-extern Statistics stati;                      // the player's starting statistics
-extern Object_player player;                  // the one player
-extern std::vector<Object_monster> monvector; // the monsters, remains included
-extern BasicMonster orc_ai;                   // the one behaviour object
-extern std::vector<tempnumst> tempnumbers;    // rolled sets not yet bound
+extern std::vector<msg_log> msg_log_list;      // the message log, oldest first
+extern std::vector<Tile> map_array;            // the level, row-major
+extern std::vector<Object_player*> myvector;   // the player objects (only &player), not owned
+extern Fighter fighter_component;              // the player's starting combat values
+extern Statistics stati;                       // the player's starting statistics
+extern Object_player player;                   // the one player
+extern std::vector<Object_monster> monvector;  // the monsters, remains included
+extern BasicMonster orc_ai;                    // the one behaviour object
+extern std::vector<tempnumst> tempnumbers;     // rolled sets not yet bound
 
 // View and mode flags.
-extern int bigg;             // VIEW_ASCII or VIEW_TILES
-extern int bigg2;            // 1 while the minimap overlay shows
-extern int bigg3;            // 1 while the tiny-map overlay shows
-extern int stance_pos;       // highlighted widget entry (1 or 2)
-extern bool revealdungeon;   // draw every tile out of view as remembered
-extern bool debug;           // monsters drawn out of view, monster count shown
-extern bool fov_recompute;   // recompute the view and redraw the map at the next render
-extern int off_xx;           // origin of the tile-view window in con
+extern int bigg;            // VIEW_ASCII or VIEW_TILES
+extern int bigg2;           // 1 while the minimap overlay shows
+extern int bigg3;           // 1 while the tiny-map overlay shows
+extern int stance_pos;      // highlighted widget entry (1 or 2)
+extern bool revealdungeon;  // draw every tile out of view as remembered
+extern bool debug;          // monsters drawn out of view, monster count shown
+extern bool fov_recompute;  // recompute the view and redraw the map at the next render
+extern int off_xx;          // origin of the tile-view window in con
 extern int off_yy;
 extern TCOD_mouse_t mousez;  // the last mouse state
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the game and the tests need on Debian 12 (as root, or through sudo).
 set -euo pipefail
-packages=(build-essential cmake pkg-config libtcod-dev libsdl2-dev libx11-dev libgtest-dev libbenchmark-dev
+packages=(build-essential cmake pkg-config clang-format libtcod-dev libsdl2-dev libx11-dev libgtest-dev libbenchmark-dev
   console-data xvfb xauth xdotool x11-utils imagemagick)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game, the tests and the benchmarks, and runs every test
-# (unit tests headless, the end-to-end tests under Xvfb, then the unit tests and the random-input
-# soak in a sanitizer build).
+# Installs what is missing, checks the code style, builds the game, the tests and the benchmarks,
+# and runs every test (unit tests headless, the end-to-end tests under Xvfb, then the unit tests and
+# the random-input soak in a sanitizer build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
+# The code style first, as .clang-format sets it: every C++ file of the game, its tests, benchmarks
+# and tools.
+(cd "$root" && find bench chargen display platform play tests tools world -name '*.cpp' -o -name '*.h' |
+  sort | xargs clang-format --dry-run --Werror)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYR_TESTS=ON -DKYR_BENCHMARKS=ON
 cmake --build "$root/build" -j"$(nproc)"
 cd "$root/build"

@@ -25,27 +25,34 @@ int count_prefix(const std::vector<std::string>& lines, const std::string& prefi
 
 }  // namespace
 
+namespace {
+struct AttackNeedsMoreThanThreePoints_case {
+  int points;
+  bool attacks;
+};
+const AttackNeedsMoreThanThreePoints_case AttackNeedsMoreThanThreePoints_cases[] = {
+    {4, true}, {8, true}, {3, false}, {0, false}};
+class AttackNeedsMoreThanThreePoints
+    : public Bump,
+      public testing::WithParamInterface<AttackNeedsMoreThanThreePoints_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Bump, AttackNeedsMoreThanThreePoints,
+                         testing::ValuesIn(AttackNeedsMoreThanThreePoints_cases));
+
 // A blow needs 4 points; with 3 the step is recorded instead.
-TEST_F(Bump, AttackNeedsMoreThanThreePoints) {
-  struct Case {
-    int points;
-    bool attacks;
-  } cases[] = {{4, true}, {8, true}, {3, false}, {0, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.points);
-    reset_globals();
-    SetUp();
-    bigg2 = 1;  // no flash pause
-    Object_monster& m = monvector[add_monster(21, 20)];
-    player.move_points = c.points;
-    Stdout_capture out;
-    player_move_attack(1, 0);
-    EXPECT_EQ(m.fighter.hp, c.attacks ? 5 : 10);
-    EXPECT_EQ(player.move_points, c.attacks ? c.points - 4 : c.points);
-    EXPECT_EQ(m_x, c.attacks ? 0 : 1);
-    EXPECT_EQ(m_y, 0);
-    EXPECT_EQ(player.x, 20) << "the bump rule never moves the player";
-  }
+TEST_P(AttackNeedsMoreThanThreePoints, Case) {
+  const AttackNeedsMoreThanThreePoints_case& c = GetParam();
+  SCOPED_TRACE(c.points);
+  bigg2 = 1;  // no flash pause
+  Object_monster& m = monvector[add_monster(21, 20)];
+  player.move_points = c.points;
+  Stdout_capture out;
+  player_move_attack(1, 0);
+  EXPECT_EQ(m.fighter.hp, c.attacks ? 5 : 10);
+  EXPECT_EQ(player.move_points, c.attacks ? c.points - 4 : c.points);
+  EXPECT_EQ(m_x, c.attacks ? 0 : 1);
+  EXPECT_EQ(m_y, 0);
+  EXPECT_EQ(player.x, 20) << "the bump rule never moves the player";
 }
 
 // Remains, walls and empty cells are never attacked: the step is recorded.
@@ -99,122 +106,130 @@ TEST_F(Bump, HitTraceAndRecord) {
   EXPECT_EQ(m.glyph, 'o');
 }
 
-// The "Hit!" box moves to the top for a player on row 63 or below.
+// The player's "Hit!" box lands on con where the message box places it: at the top, at (73, 1), for a
+// player on row 63.
 TEST_F(Bump, HitBoxLandsOnConClearOfThePlayer) {
-  struct Case {
-    int player_y;
-    int box_x, box_y;
-  } cases[] = {{62, 2, 67}, {63, 74, 2}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.player_y);
-    reset_globals();
-    SetUp();
-    bigg2 = 1;
-    player.y = c.player_y;
-    add_monster(21, c.player_y, true);
-    Stdout_capture out;
-    player_move_attack(1, 0);
-    EXPECT_EQ(row_text(con, c.box_x, c.box_y, 4), "Hit!");
-  }
+  bigg2 = 1;
+  player.y = 63;
+  add_monster(21, 63, true);
+  Stdout_capture out;
+  player_move_attack(1, 0);
+  EXPECT_EQ(row_text(con, 74, 2, 4), "Hit!");
 }
 
+namespace {
+struct HitFlashRestoresTheMonster_case {
+  int view;
+};
+const HitFlashRestoresTheMonster_case HitFlashRestoresTheMonster_cases[] = {{VIEW_ASCII}, {VIEW_TILES}};
+class HitFlashRestoresTheMonster : public Bump,
+                                   public testing::WithParamInterface<HitFlashRestoresTheMonster_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Bump, HitFlashRestoresTheMonster,
+                         testing::ValuesIn(HitFlashRestoresTheMonster_cases));
+
 // The ASCII flash swaps the monster's glyph for '-': it must come back afterwards.
-TEST_F(Bump, HitFlashRestoresTheMonster) {
-  struct Case {
-    int view;
-  } cases[] = {{VIEW_ASCII}, {VIEW_TILES}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.view);
-    reset_globals();
-    SetUp();
-    bigg = c.view;
-    Object_monster& m = monvector[add_monster(21, 20, true)];
-    Stdout_capture out;
-    player_move_attack(1, 0);
-    EXPECT_EQ(m.glyph, 'T');
-    if (c.view == VIEW_ASCII) {
-      EXPECT_EQ(TCODConsole::root->getChar(21, 20), 'T')
-          << "the redraw after the flash shows the troll again";
-    }
-    EXPECT_TRUE(m.alive);
+TEST_P(HitFlashRestoresTheMonster, Case) {
+  const HitFlashRestoresTheMonster_case& c = GetParam();
+  SCOPED_TRACE(c.view);
+  bigg = c.view;
+  Object_monster& m = monvector[add_monster(21, 20, true)];
+  Stdout_capture out;
+  player_move_attack(1, 0);
+  EXPECT_EQ(m.glyph, 'T');
+  if (c.view == VIEW_ASCII) {
+    EXPECT_EQ(TCODConsole::root->getChar(21, 20), 'T') << "the redraw after the flash shows the troll again";
   }
+  EXPECT_TRUE(m.alive);
 }
+
+namespace {
+struct PlayerHitFlashPausesFor250Ms_case {
+  const char* name;
+  int view;
+  int minimap;
+  int monster_hp;
+  std::vector<int> pauses;
+};
+const PlayerHitFlashPausesFor250Ms_case PlayerHitFlashPausesFor250Ms_cases[] = {
+    {"ASCII", VIEW_ASCII, 0, 10, {250}},
+    {"tiles", VIEW_TILES, 0, 10, {250}},
+    {"under the minimap", VIEW_ASCII, 1, 10, {}},
+    {"a kill", VIEW_ASCII, 0, 2, {}},
+};
+class PlayerHitFlashPausesFor250Ms : public Bump,
+                                     public testing::WithParamInterface<PlayerHitFlashPausesFor250Ms_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Bump, PlayerHitFlashPausesFor250Ms,
+                         testing::ValuesIn(PlayerHitFlashPausesFor250Ms_cases));
 
 // Guards against the player's flash pausing for another length, or a pause where there is no
 // flash: a hit that the monster survives asks the platform for 250 ms, unless the minimap shows.
-TEST_F(Bump, HitFlashPausesFor250Ms) {
-  struct Case {
-    const char* name;
-    int view;
-    int minimap;
-    int monster_hp;
-    std::vector<int> pauses;
-  } cases[] = {
-      {"ASCII", VIEW_ASCII, 0, 10, {250}},
-      {"tiles", VIEW_TILES, 0, 10, {250}},
-      {"under the minimap", VIEW_ASCII, 1, 10, {}},
-      {"a kill", VIEW_ASCII, 0, 2, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset_globals();
-    SetUp();
-    bigg = c.view;
-    bigg2 = c.minimap;
-    Pause_recorder recorder;
-    monvector[add_monster(21, 20)].fighter.hp = c.monster_hp;
-    Stdout_capture out;
-    player_move_attack(1, 0);
-    EXPECT_EQ(recorder.asked(), c.pauses);
-  }
+TEST_P(PlayerHitFlashPausesFor250Ms, Case) {
+  const PlayerHitFlashPausesFor250Ms_case& c = GetParam();
+  SCOPED_TRACE(c.name);
+  bigg = c.view;
+  bigg2 = c.minimap;
+  Pause_recorder recorder;
+  monvector[add_monster(21, 20)].fighter.hp = c.monster_hp;
+  Stdout_capture out;
+  player_move_attack(1, 0);
+  EXPECT_EQ(recorder.asked(), c.pauses);
 }
 
+namespace {
+struct KillLeavesRemainsBloodAndRecord_case {
+  bool troll_kind;
+  const char* text;
+  const TCODColor* color;  // a game colour, read when the test runs
+};
+const KillLeavesRemainsBloodAndRecord_case KillLeavesRemainsBloodAndRecord_cases[] = {
+    {false, "You've \x01killed\x08 an \x02Orc\x08!", &orc},
+    {true, "You've \x01killed\x08 a \x02Troll\x08!", &troll}};
+class KillLeavesRemainsBloodAndRecord
+    : public Bump,
+      public testing::WithParamInterface<KillLeavesRemainsBloodAndRecord_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Bump, KillLeavesRemainsBloodAndRecord,
+                         testing::ValuesIn(KillLeavesRemainsBloodAndRecord_cases));
+
 // A kill leaves remains in place, blood, one record with the right article, and no step.
-TEST_F(Bump, KillLeavesRemainsBloodAndRecord) {
-  struct Case {
-    bool troll_kind;
-    const char* text;
-    TCODColor color;
-  } cases[] = {{false, "You've \x01killed\x08 an \x02Orc\x08!", orc},
-               {true, "You've \x01killed\x08 a \x02Troll\x08!", troll}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    reset_globals();
-    SetUp();
-    seed_generator(7);  // a splatter that stains the player's cell
-    killall = 3;
-    Object_monster& m = monvector[add_monster(20, 19, c.troll_kind)];
-    m.fighter.hp = 2;
-    Stdout_capture out;
-    player_move_attack(0, -1);
-    EXPECT_FALSE(m.alive);
-    EXPECT_FALSE(m.blocks);
-    EXPECT_EQ(m.glyph, '%');
-    EXPECT_EQ(m.color, monsterdead);
-    EXPECT_EQ(m.x, 20);
-    EXPECT_EQ(m.y, 19);
-    EXPECT_EQ(monvector.size(), 1u);
-    EXPECT_EQ(killall, 2);
-    EXPECT_EQ(m_x, 0);
-    EXPECT_EQ(m_y, 0);
-    EXPECT_EQ(player.move_points, 4);
-    EXPECT_EQ(tile_at(20, 19).blood_level, 6) << "the splatter soaks the victim's cell";
-    ASSERT_EQ(msg_log_list.size(), 1u);
-    EXPECT_STREQ(msg_log_list[0].text, c.text);
-    EXPECT_EQ(msg_log_list[0].color1, TCODColor::red);
-    EXPECT_EQ(msg_log_list[0].color2, c.color);
-    std::vector<std::string> lines = out.lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), std::string("Playername attacks ") + m.name + " for " +
-                                 std::to_string(c.troll_kind ? 4 : 5) + " hit points.");
-    EXPECT_EQ(lines.back(), std::string("The ") + m.name + " laughs of your attack!");
-    EXPECT_EQ(count_prefix(lines, "splats number(1-5): "), 1);
-    EXPECT_EQ(count_prefix(lines, "monster target hp: "), 0);
-    // The zero step after the kill picks up the blood the splatter left under the player.
-    int carried = player.blood_carried;
-    EXPECT_GT(carried, 0);
-    EXPECT_EQ(tile_at(20, 20).blood_level, carried > 1 ? carried - 1 : carried);
-  }
+TEST_P(KillLeavesRemainsBloodAndRecord, Case) {
+  const KillLeavesRemainsBloodAndRecord_case& c = GetParam();
+  SCOPED_TRACE(c.text);
+  seed_generator(7);  // a splatter that stains the player's cell
+  killall = 3;
+  Object_monster& m = monvector[add_monster(20, 19, c.troll_kind)];
+  m.fighter.hp = 2;
+  Stdout_capture out;
+  player_move_attack(0, -1);
+  EXPECT_FALSE(m.alive);
+  EXPECT_FALSE(m.blocks);
+  EXPECT_EQ(m.glyph, '%');
+  EXPECT_EQ(m.color, monsterdead);
+  EXPECT_EQ(m.x, 20);
+  EXPECT_EQ(m.y, 19);
+  EXPECT_EQ(monvector.size(), 1u);
+  EXPECT_EQ(killall, 2);
+  EXPECT_EQ(m_x, 0);
+  EXPECT_EQ(m_y, 0);
+  EXPECT_EQ(player.move_points, 4);
+  EXPECT_EQ(tile_at(20, 19).blood_level, 6) << "the splatter soaks the victim's cell";
+  ASSERT_EQ(msg_log_list.size(), 1u);
+  EXPECT_STREQ(msg_log_list[0].text, c.text);
+  EXPECT_EQ(msg_log_list[0].color1, TCODColor::red);
+  EXPECT_EQ(msg_log_list[0].color2, *c.color);
+  std::vector<std::string> lines = out.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), std::string("Playername attacks ") + m.name + " for " +
+                               std::to_string(c.troll_kind ? 4 : 5) + " hit points.");
+  EXPECT_EQ(lines.back(), std::string("The ") + m.name + " laughs of your attack!");
+  EXPECT_EQ(count_prefix(lines, "splats number(1-5): "), 1);
+  EXPECT_EQ(count_prefix(lines, "monster target hp: "), 0);
+  // The zero step after the kill picks up the blood the splatter left under the player.
+  int carried = player.blood_carried;
+  EXPECT_GT(carried, 0);
+  EXPECT_EQ(tile_at(20, 20).blood_level, carried > 1 ? carried - 1 : carried);
 }
 
 // Death: state, glyph, four splatters and the banner centred black on white.

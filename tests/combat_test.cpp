@@ -62,8 +62,8 @@ void push(char k) {
 class Combat : public Game_fixture {
  protected:
   Scripted_ai ai;
-  int waits = 0;  // blocking waits met so far
-  int polls = 0;  // redraws of the player's slot so far
+  int waits = 0;                 // blocking waits met so far
+  int keys_at_last_redraw = -1;  // key presses queued at the player's slot's last redraw (-1: since a wait)
 
   // A lit room with the player at (30, 20).
   void SetUp() override {
@@ -86,16 +86,19 @@ class Combat : public Game_fixture {
 
   // Each blocking wait pushes its batch: the first key ends the wait, the others stay pending
   // for the player's slot. A wait past the last batch ends the test's run of the loop, and so
-  // does a player's slot that keeps polling without keys (the mouse look runs once per poll).
+  // does the player's slot at its first poll without a key: the slot redraws (and runs the mouse
+  // look) after every poll, and a poll that follows a redraw with no key queued finds none.
   void script(std::vector<std::string> batches) {
     wait_idle_hook = [this, batches]() {
       if (waits >= static_cast<int>(batches.size())) throw Script_done{};
       for (char k : batches[waits]) push(k);
       ++waits;
+      keys_at_last_redraw = -1;
     };
     std::function<TCOD_mouse_t()> mouse = mouse_hook;
     mouse_hook = [this, mouse]() {
-      if (++polls > 1000) throw Script_done{};
+      if (keys_at_last_redraw == 0) throw Script_done{};
+      keys_at_last_redraw = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
       return mouse ? mouse() : TCOD_mouse_t{};
     };
   }
@@ -515,28 +518,29 @@ TEST_F(Combat, LongestInitiativeLineIsShownWhole) {
   EXPECT_EQ(row_text(TCODConsole::root, 35, 74, 48), "Player initiative: 1d10(10) + SPD(6) Total: 16. ");
 }
 
+namespace {
+class EndCombatKeysRestartThePass : public Combat, public testing::WithParamInterface<char> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Combat, EndCombatKeysRestartThePass, testing::Values('x', 'r'));
+
 // 'x' and 'r' drop the rest of the turn: no monster slot runs (after 'r' the old monsters are
 // gone) and the pass restarts; with a monster still in view the next turn starts at once with
 // new rolls and both prompts.
-TEST_F(Combat, EndCombatKeysRestartThePass) {
-  for (char key : {'x', 'r'}) {
-    SCOPED_TRACE(key);
-    reset_globals();
-    SetUp();
-    waits = polls = 0;
-    monster(35, 20);
-    monvector[0].spd = -40;
-    Stdout_capture out;
-    script({"E", std::string("E") + key, "E", ""});
-    EXPECT_EQ(run(), Combat_outcome::restart_pass);
-    EXPECT_EQ(out.text().find("Monster position"), std::string::npos);
-    EXPECT_EQ(out.text().find("END COMBAT TURN"), std::string::npos);
-    EXPECT_EQ(msg_log_list.size(), 2u);
-    if (key == 'r') continue;
-    EXPECT_EQ(run(), std::nullopt);
-    EXPECT_EQ(waits, 4);
-    EXPECT_EQ(msg_log_list.size(), 4u);  // two more rolls
-  }
+TEST_P(EndCombatKeysRestartThePass, Key) {
+  const char key = GetParam();
+  SCOPED_TRACE(key);
+  monster(35, 20);
+  monvector[0].spd = -40;
+  Stdout_capture out;
+  script({"E", std::string("E") + key, "E", ""});
+  EXPECT_EQ(run(), Combat_outcome::restart_pass);
+  EXPECT_EQ(out.text().find("Monster position"), std::string::npos);
+  EXPECT_EQ(out.text().find("END COMBAT TURN"), std::string::npos);
+  EXPECT_EQ(msg_log_list.size(), 2u);
+  if (key == 'r') return;
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_EQ(waits, 4);
+  EXPECT_EQ(msg_log_list.size(), 4u);  // two more rolls
 }
 
 // 'x' left the player's points where the slot's steps had brought them, so the next turn's slot

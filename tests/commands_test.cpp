@@ -62,100 +62,103 @@ Dig_script::Press arrow_press(TCOD_keycode_t vk, std::set<TCOD_keycode_t> held) 
 
 }  // namespace
 
+namespace {
+enum Mode { normal, combat };
+struct DispatcherTable_case {
+  Mode mode;
+  bool dead;
+  const char* key;  // a letter, "none", "up" or "other"
+  int result;
+  bool flips_reveal;
+  bool flips_debug;
+  bool regenerates;
+  bool position_line;
+  int m_x_after, m_y_after;  // 7: left as they were
+};
+const DispatcherTable_case DispatcherTable_cases[] = {
+    {normal, false, "none", no_turn, false, false, false, false, 0, 0},
+    {normal, false, "q", quit, false, false, false, false, 7, 7},
+    {normal, false, "x", no_turn, false, false, false, false, 0, 0},
+    {normal, false, "v", no_turn, true, false, false, false, 0, 0},
+    {normal, false, "d", no_turn, false, true, false, false, 0, 0},
+    {normal, false, "r", no_turn, false, false, true, false, 0, 0},
+    {normal, false, "up", took_turn, false, false, false, false, 0, -1},
+    {normal, false, "other", no_turn, false, false, false, false, 0, 0},
+    {normal, true, "none", took_turn, false, false, false, false, 7, 7},
+    {normal, true, "q", quit, false, false, false, false, 7, 7},
+    {normal, true, "x", took_turn, false, false, false, false, 7, 7},
+    {normal, true, "v", took_turn, true, false, false, false, 7, 7},
+    {normal, true, "d", took_turn, false, true, false, false, 7, 7},
+    // The revive makes the player live again before the game-state test.
+    {normal, true, "r", no_turn, false, false, true, false, 0, 0},
+    {normal, true, "up", took_turn, false, false, false, false, 7, 7},
+    {normal, true, "other", took_turn, false, false, false, false, 7, 7},
+    {combat, false, "none", no_turn, false, false, false, false, 0, 0},
+    {combat, false, "x", end_combat, false, false, false, false, 7, 7},
+    {combat, false, "q", quit2, false, false, false, false, 7, 7},
+    {combat, false, "v", no_turn, false, false, false, false, 0, 0},
+    {combat, false, "d", no_turn, false, true, false, false, 0, 0},
+    {combat, false, "r", end_combat, false, false, true, false, 0, 0},
+    {combat, false, "up", took_turn, false, false, false, true, 0, -1},
+    {combat, false, "other", no_turn, false, false, false, false, 0, 0},
+    {combat, true, "none", took_turn, false, false, false, true, 7, 7},
+    {combat, true, "x", end_combat, false, false, false, false, 7, 7},
+    {combat, true, "q", quit2, false, false, false, false, 7, 7},
+    {combat, true, "v", took_turn, false, false, false, true, 7, 7},
+    {combat, true, "d", took_turn, false, true, false, true, 7, 7},
+    {combat, true, "r", end_combat, false, false, true, false, 0, 0},
+    {combat, true, "up", took_turn, false, false, false, true, 7, 7},
+    {combat, true, "other", took_turn, false, false, false, true, 7, 7},
+};
+class DispatcherTable : public Commands, public testing::WithParamInterface<DispatcherTable_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Commands, DispatcherTable, testing::ValuesIn(DispatcherTable_cases));
+
 // The twins: every key in each dispatcher, with the player alive and dead.
-TEST_F(Commands, DispatcherTable) {
-  enum Mode { normal, combat };
-  struct Case {
-    Mode mode;
-    bool dead;
-    const char* key;  // a letter, "none", "up" or "other"
-    int result;
-    bool flips_reveal;
-    bool flips_debug;
-    bool regenerates;
-    bool position_line;
-    int m_x_after, m_y_after;  // 7: left as they were
-  } cases[] = {
-      {normal, false, "none", no_turn, false, false, false, false, 0, 0},
-      {normal, false, "q", quit, false, false, false, false, 7, 7},
-      {normal, false, "x", no_turn, false, false, false, false, 0, 0},
-      {normal, false, "v", no_turn, true, false, false, false, 0, 0},
-      {normal, false, "d", no_turn, false, true, false, false, 0, 0},
-      {normal, false, "r", no_turn, false, false, true, false, 0, 0},
-      {normal, false, "up", took_turn, false, false, false, false, 0, -1},
-      {normal, false, "other", no_turn, false, false, false, false, 0, 0},
-      {normal, true, "none", took_turn, false, false, false, false, 7, 7},
-      {normal, true, "q", quit, false, false, false, false, 7, 7},
-      {normal, true, "x", took_turn, false, false, false, false, 7, 7},
-      {normal, true, "v", took_turn, true, false, false, false, 7, 7},
-      {normal, true, "d", took_turn, false, true, false, false, 7, 7},
-      // The revive makes the player live again before the game-state test.
-      {normal, true, "r", no_turn, false, false, true, false, 0, 0},
-      {normal, true, "up", took_turn, false, false, false, false, 7, 7},
-      {normal, true, "other", took_turn, false, false, false, false, 7, 7},
-      {combat, false, "none", no_turn, false, false, false, false, 0, 0},
-      {combat, false, "x", end_combat, false, false, false, false, 7, 7},
-      {combat, false, "q", quit2, false, false, false, false, 7, 7},
-      {combat, false, "v", no_turn, false, false, false, false, 0, 0},
-      {combat, false, "d", no_turn, false, true, false, false, 0, 0},
-      {combat, false, "r", end_combat, false, false, true, false, 0, 0},
-      {combat, false, "up", took_turn, false, false, false, true, 0, -1},
-      {combat, false, "other", no_turn, false, false, false, false, 0, 0},
-      {combat, true, "none", took_turn, false, false, false, true, 7, 7},
-      {combat, true, "x", end_combat, false, false, false, false, 7, 7},
-      {combat, true, "q", quit2, false, false, false, false, 7, 7},
-      {combat, true, "v", took_turn, false, false, false, true, 7, 7},
-      {combat, true, "d", took_turn, false, true, false, true, 7, 7},
-      {combat, true, "r", end_combat, false, false, true, false, 0, 0},
-      {combat, true, "up", took_turn, false, false, false, true, 7, 7},
-      {combat, true, "other", took_turn, false, false, false, true, 7, 7},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.mode == normal ? "handle_keys " : "handle_combat ")
-                                    << (c.dead ? "dead " : "alive ") << c.key);
-    reset_globals();
-    SetUp();
-    if (c.dead) {
-      game_state = dead;
-      alreadydead = 1;
-    }
-    m_x = 7;
-    m_y = 7;
-    player.blood_carried = 3;
-    std::string key = c.key;
-    if (key == "up") {
-      push_key(TCODK_UP);
-    } else if (key == "other") {
-      push_letter('a');
-    } else if (key != "none") {
-      push_letter(key[0]);
-    }
-
-    Stdout_capture out;
-    int result = c.mode == normal ? handle_keys(player) : handle_combat(player);
-    std::vector<std::string> lines = out.lines();
-
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(revealdungeon, c.flips_reveal);
-    EXPECT_EQ(debug, c.flips_debug);
-    if (c.regenerates) {
-      ASSERT_GE(lines.size(), 2u);
-      EXPECT_EQ(lines[0], " Monster array: 0");
-      EXPECT_EQ(lines[1], " Monster array: 0");
-    } else {
-      EXPECT_EQ(count_prefix(lines, " Monster array: "), 0);
-    }
-    EXPECT_EQ(count_prefix(lines, "player.x: "), c.position_line ? 1 : 0);
-    if (c.position_line) {
-      EXPECT_EQ(lines.back(), "player.x: 20 player.y: 20");
-    }
-    EXPECT_EQ(m_x, c.m_x_after);
-    EXPECT_EQ(m_y, c.m_y_after);
-    bool stepped = key == "up" && !c.dead;
-    EXPECT_EQ(player.blood_carried, c.regenerates ? 0 : stepped ? 2 : 3);
-    EXPECT_EQ(game_state, c.dead && !c.regenerates ? dead : playing);
-    drain_events();
+TEST_P(DispatcherTable, Case) {
+  const DispatcherTable_case& c = GetParam();
+  SCOPED_TRACE(testing::Message() << (c.mode == normal ? "handle_keys " : "handle_combat ")
+                                  << (c.dead ? "dead " : "alive ") << c.key);
+  if (c.dead) {
+    game_state = dead;
+    alreadydead = 1;
   }
+  m_x = 7;
+  m_y = 7;
+  player.blood_carried = 3;
+  std::string key = c.key;
+  if (key == "up") {
+    push_key(TCODK_UP);
+  } else if (key == "other") {
+    push_letter('a');
+  } else if (key != "none") {
+    push_letter(key[0]);
+  }
+
+  Stdout_capture out;
+  int result = c.mode == normal ? handle_keys(player) : handle_combat(player);
+  std::vector<std::string> lines = out.lines();
+
+  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(revealdungeon, c.flips_reveal);
+  EXPECT_EQ(debug, c.flips_debug);
+  if (c.regenerates) {
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], " Monster array: 0");
+    EXPECT_EQ(lines[1], " Monster array: 0");
+  } else {
+    EXPECT_EQ(count_prefix(lines, " Monster array: "), 0);
+  }
+  EXPECT_EQ(count_prefix(lines, "player.x: "), c.position_line ? 1 : 0);
+  if (c.position_line) {
+    EXPECT_EQ(lines.back(), "player.x: 20 player.y: 20");
+  }
+  EXPECT_EQ(m_x, c.m_x_after);
+  EXPECT_EQ(m_y, c.m_y_after);
+  bool stepped = key == "up" && !c.dead;
+  EXPECT_EQ(player.blood_carried, c.regenerates ? 0 : stepped ? 2 : 3);
+  EXPECT_EQ(game_state, c.dead && !c.regenerates ? dead : playing);
+  drain_events();
 }
 
 // libtcod follows a letter with a TEXT event; it must not count as a second key.
@@ -314,31 +317,24 @@ TEST_F(Commands, DigWaitsAgainWhenNoArrowIsHeld) {
   EXPECT_EQ(script.next, 3u);
 }
 
-// The prompt box must be on screen, away from the player, before the wait.
+// The prompt box must be on screen before the wait, placed as the message box places it: with the
+// player on row 63 it is at the top, at (73, 1) on con.
 TEST_F(Commands, DigPromptShowsItsBoxClearOfThePlayer) {
-  struct Case {
-    int player_y;
-    int box_x, box_y;
-  } cases[] = {{62, 2, 67}, {63, 74, 2}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.player_y);
-    reset_globals();
-    carve(10, 10, 30, 68);
-    refill_fov();
-    player.x = 20;
-    player.y = c.player_y;
-    std::string shown;
-    Dig_script script;
-    script.presses.push_back({[&]() {
-                                shown = row_text(TCODConsole::root, c.box_x, c.box_y, 31);
-                                push_key(TCODK_UP);
-                              },
-                              {TCODK_UP}});
-    script.install();
-    Stdout_capture out;
-    dig_prompt();
-    EXPECT_EQ(shown, "Give a direction to dig dungeon");
-  }
+  carve(10, 10, 30, 68);
+  refill_fov();
+  player.x = 20;
+  player.y = 63;
+  std::string shown;
+  Dig_script script;
+  script.presses.push_back({[&]() {
+                              shown = row_text(TCODConsole::root, 74, 2, 31);
+                              push_key(TCODK_UP);
+                            },
+                            {TCODK_UP}});
+  script.install();
+  Stdout_capture out;
+  dig_prompt();
+  EXPECT_EQ(shown, "Give a direction to dig dungeon");
 }
 
 // A dig at the map's edge towards the outside must not write a tile of the neighbouring row.

@@ -67,54 +67,59 @@ struct Combat_script {
 
 }  // namespace
 
+namespace {
+struct WhoActsInTheMonsterPhase_case {
+  const char* name;
+  bool seen;
+  int alerted;
+  bool recovering;
+  bool alive;
+  int timer;
+  bool acts;
+  int timer_after;
+  int alerted_after;
+  bool recovering_after;
+};
+const WhoActsInTheMonsterPhase_case WhoActsInTheMonsterPhase_cases[] = {
+    {"calm out of view", false, 0, false, true, 500, false, 500, 0, false},
+    {"hunting out of view", false, 1, false, true, 300, true, 299, 1, false},
+    {"recovering out of view", false, 1, true, true, 100, false, 102, 1, true},
+    {"calm in view", true, 0, false, true, 500, true, 400, 1, false},
+    {"recovering in view", true, 1, true, true, 100, true, 400, 1, false},
+    {"hunting in view", true, 1, false, true, 3, true, 400, 1, false},
+    {"remains, timer run out", false, 1, false, false, 0, false, 0, 1, false},
+};
+class WhoActsInTheMonsterPhase : public Main_loop,
+                                 public testing::WithParamInterface<WhoActsInTheMonsterPhase_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Main_loop, WhoActsInTheMonsterPhase,
+                         testing::ValuesIn(WhoActsInTheMonsterPhase_cases));
+
 // Only seen or hunting monsters act; the timers move as the alert states say.
-TEST_F(Main_loop, WhoActsInTheMonsterPhase) {
-  struct Case {
-    const char* name;
-    bool seen;
-    int alerted;
-    bool recovering;
-    bool alive;
-    int timer;
-    bool acts;
-    int timer_after;
-    int alerted_after;
-    bool recovering_after;
-  } cases[] = {
-      {"calm out of view", false, 0, false, true, 500, false, 500, 0, false},
-      {"hunting out of view", false, 1, false, true, 300, true, 299, 1, false},
-      {"recovering out of view", false, 1, true, true, 100, false, 102, 1, true},
-      {"calm in view", true, 0, false, true, 500, true, 400, 1, false},
-      {"recovering in view", true, 1, true, true, 100, true, 400, 1, false},
-      {"hunting in view", true, 1, false, true, 3, true, 400, 1, false},
-      {"remains, timer run out", false, 1, false, false, 0, false, 0, 1, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset_globals();
-    SetUp();
-    int x = c.seen ? 24 : 70;
-    Object_monster& m = monvector[add_monster(x, 20)];
-    m.alerted = c.alerted;
-    m.recovering = c.recovering;
-    m.alive = c.alive;
-    m.alert_timer = c.timer;
-    m.target_x = x + 3;
-    m.target_y = 20;
-    Stdout_capture out;
-    monster_phase();
-    EXPECT_EQ(out.text().find("is active!") != std::string::npos, c.acts) << out.text();
-    EXPECT_EQ(m.alert_timer, c.timer_after);
-    EXPECT_EQ(m.alerted, c.alerted_after);
-    EXPECT_EQ(m.recovering, c.recovering_after);
-    if (c.seen) {
-      EXPECT_EQ(m.target_x, player.x);
-      EXPECT_EQ(m.target_y, player.y);
-      EXPECT_EQ(m.x, 23) << "a seen monster heads for the player";
-    }
-    if (!c.acts) {
-      EXPECT_EQ(m.x, x);
-    }
+TEST_P(WhoActsInTheMonsterPhase, Case) {
+  const WhoActsInTheMonsterPhase_case& c = GetParam();
+  SCOPED_TRACE(c.name);
+  int x = c.seen ? 24 : 70;
+  Object_monster& m = monvector[add_monster(x, 20)];
+  m.alerted = c.alerted;
+  m.recovering = c.recovering;
+  m.alive = c.alive;
+  m.alert_timer = c.timer;
+  m.target_x = x + 3;
+  m.target_y = 20;
+  Stdout_capture out;
+  monster_phase();
+  EXPECT_EQ(out.text().find("is active!") != std::string::npos, c.acts) << out.text();
+  EXPECT_EQ(m.alert_timer, c.timer_after);
+  EXPECT_EQ(m.alerted, c.alerted_after);
+  EXPECT_EQ(m.recovering, c.recovering_after);
+  if (c.seen) {
+    EXPECT_EQ(m.target_x, player.x);
+    EXPECT_EQ(m.target_y, player.y);
+    EXPECT_EQ(m.x, 23) << "a seen monster heads for the player";
+  }
+  if (!c.acts) {
+    EXPECT_EQ(m.x, x);
   }
 }
 
@@ -209,33 +214,67 @@ TEST_F(Main_loop, AlarmReachesCalmMonstersInView) {
   EXPECT_EQ(hunting.target_y, 28);
 }
 
+namespace {
+struct AlarmReachesTheEdgeOfTheView_case {
+  int dx, dy;
+  bool remains;
+  bool warned;
+};
+const AlarmReachesTheEdgeOfTheView_case AlarmReachesTheEdgeOfTheView_cases[] = {
+    {8, 0, false, true},  {-8, 0, false, true},  {0, 8, false, true},  {0, -8, false, true},
+    {8, 0, true, true},   {5, -6, false, true},  {9, 0, false, false}, {0, -9, false, false},
+    {6, 6, false, false}, {-9, 9, false, false},
+};
+class AlarmReachesTheEdgeOfTheView : public Main_loop,
+                                     public testing::WithParamInterface<AlarmReachesTheEdgeOfTheView_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Main_loop, AlarmReachesTheEdgeOfTheView,
+                         testing::ValuesIn(AlarmReachesTheEdgeOfTheView_cases));
+
 // Guards against an alarm cut short of the acting monster's view (a reach box one cell too small, or
 // decided on the wrong monsters): a calm monster or remains at the view's edge, 8 cells off in x or y,
 // is warned; one just outside the view is not.
-TEST_F(Main_loop, AlarmReachesTheEdgeOfTheView) {
-  struct Case {
-    int dx, dy;
-    bool remains;
-    bool warned;
-  } cases[] = {
-      {8, 0, false, true},  {-8, 0, false, true},  {0, 8, false, true},  {0, -8, false, true},
-      {8, 0, true, true},   {5, -6, false, true},  {9, 0, false, false}, {0, -9, false, false},
-      {6, 6, false, false}, {-9, 9, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.dx << ", " << c.dy << ")" << (c.remains ? " remains" : ""));
-    reset_globals();
-    SetUp();
-    Object_monster& caller = hunter(70, 20, 300);
-    caller.target_x = 71;
-    caller.target_y = 21;
-    Object_monster& calm = monvector[add_monster(70 + c.dx, 20 + c.dy)];
-    calm.alive = !c.remains;
-    Stdout_capture out;
-    monster_phase();
-    EXPECT_EQ(calm.alerted, c.warned ? 1 : 0);
-    EXPECT_EQ(calm.target_x, c.warned ? 71 : 0);
-  }
+TEST_P(AlarmReachesTheEdgeOfTheView, Case) {
+  const AlarmReachesTheEdgeOfTheView_case& c = GetParam();
+  SCOPED_TRACE(testing::Message() << "(" << c.dx << ", " << c.dy << ")" << (c.remains ? " remains" : ""));
+  Object_monster& caller = hunter(70, 20, 300);
+  caller.target_x = 71;
+  caller.target_y = 21;
+  Object_monster& calm = monvector[add_monster(70 + c.dx, 20 + c.dy)];
+  calm.alive = !c.remains;
+  Stdout_capture out;
+  monster_phase();
+  EXPECT_EQ(calm.alerted, c.warned ? 1 : 0);
+  EXPECT_EQ(calm.target_x, c.warned ? 71 : 0);
+}
+
+// Guards against an alarm sounded by a monster that took no view of its own: it would read the view an
+// earlier monster left and alert, with its own far-away target, a monster that has calmed down in it.
+TEST_F(Main_loop, CalmMonsterInAnEarlierViewStaysCalm) {
+  Object_monster& first = hunter(62, 12, 300);  // takes its view: remains lie beside it
+  Object_monster& remains = monvector[add_monster(63, 12)];
+  remains.alive = false;
+  remains.blocks = false;
+  Object_monster& calming = monvector[add_monster(66, 14)];  // in that view, calm by the end of its turn
+  calming.alerted = 1;
+  calming.recovering = true;
+  calming.alert_timer = 398;
+  calming.target_x = 60;
+  calming.target_y = 10;
+  Object_monster& far = hunter(78, 28, 300);  // 12 cells off: no calm monster within its reach
+  far.target_x = 79;
+  far.target_y = 29;
+
+  Stdout_capture out;
+  monster_phase();
+
+  ASSERT_EQ(remains.alerted, 1) << "the first hunter took its view";
+  EXPECT_EQ(first.alert_timer, 299);
+  EXPECT_EQ(far.alert_timer, 299) << "the far hunter acted";
+  EXPECT_EQ(calming.alerted, 0);
+  EXPECT_FALSE(calming.recovering);
+  EXPECT_EQ(calming.target_x, 60);
+  EXPECT_EQ(calming.target_y, 10);
 }
 
 // Recovery starts at timer 0 and ends at 400, 199 phases later.
@@ -435,23 +474,26 @@ TEST_F(Main_loop, MapShowsOnEveryPassWithoutAKey) {
   }
 }
 
+namespace {
+struct KeysThatSpendNoTurn_case {
+  char letter;
+};
+const KeysThatSpendNoTurn_case KeysThatSpendNoTurn_cases[] = {{'v'}, {'d'}, {'a'}};
+class KeysThatSpendNoTurn : public Main_loop, public testing::WithParamInterface<KeysThatSpendNoTurn_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Main_loop, KeysThatSpendNoTurn, testing::ValuesIn(KeysThatSpendNoTurn_cases));
+
 // 'v', 'd' and keys without a command must not let the monsters act.
-TEST_F(Main_loop, KeysThatSpendNoTurn) {
-  struct Case {
-    char letter;
-  } cases[] = {{'v'}, {'d'}, {'a'}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.letter);
-    reset_globals();
-    SetUp();
-    Object_monster& h = hunter(70, 20, 300);
-    press_letter(c.letter);
-    Stdout_capture out;
-    EXPECT_TRUE(main_loop_pass());
-    EXPECT_EQ(h.alert_timer, 300) << "no monster phase";
-    EXPECT_EQ(revealdungeon, c.letter == 'v');
-    EXPECT_EQ(debug, c.letter == 'd');
-  }
+TEST_P(KeysThatSpendNoTurn, Case) {
+  const KeysThatSpendNoTurn_case& c = GetParam();
+  SCOPED_TRACE(c.letter);
+  Object_monster& h = hunter(70, 20, 300);
+  press_letter(c.letter);
+  Stdout_capture out;
+  EXPECT_TRUE(main_loop_pass());
+  EXPECT_EQ(h.alert_timer, 300) << "no monster phase";
+  EXPECT_EQ(revealdungeon, c.letter == 'v');
+  EXPECT_EQ(debug, c.letter == 'd');
 }
 
 // 'q' ends the program at once.
@@ -462,32 +504,35 @@ TEST_F(Main_loop, QuitEndsThePassBeforeRegeneration) {
   EXPECT_EQ(player.move_points, 5);
 }
 
+namespace {
+struct ArrowLetsMonstersActThenMovesThePlayer_case {
+  TCOD_keycode_t vk;
+  int x_before, x_after;
+};
+const ArrowLetsMonstersActThenMovesThePlayer_case ArrowLetsMonstersActThenMovesThePlayer_cases[] = {
+    {TCODK_RIGHT, 20, 21}, {TCODK_LEFT, 20, 19}, {TCODK_LEFT, 10, 10}};  // the last against the west wall
+class ArrowLetsMonstersActThenMovesThePlayer
+    : public Main_loop,
+      public testing::WithParamInterface<ArrowLetsMonstersActThenMovesThePlayer_case> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Main_loop, ArrowLetsMonstersActThenMovesThePlayer,
+                         testing::ValuesIn(ArrowLetsMonstersActThenMovesThePlayer_cases));
+
 // An arrow lets the monsters act, then applies the step unless a wall refuses it.
-TEST_F(Main_loop, ArrowLetsMonstersActThenMovesThePlayer) {
-  struct Case {
-    TCOD_keycode_t vk;
-    int x_after;
-  } cases[] = {{TCODK_RIGHT, 21}, {TCODK_LEFT, 19}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.x_after);
-    reset_globals();
-    SetUp();
-    Object_monster& h = hunter(70, 20, 300);
-    player.move_points = 8;
-    press_key(c.vk);
-    Stdout_capture out;
-    EXPECT_TRUE(main_loop_pass());
-    EXPECT_EQ(h.alert_timer, 299);
-    EXPECT_EQ(h.x, 71);
-    EXPECT_EQ(player.x, c.x_after);
-    EXPECT_EQ(player.y, 20);
-    EXPECT_EQ(player.move_points, 8) << "a normal-mode step costs no point";
-  }
-  player.x = 10;  // against the room's west wall
-  press_key(TCODK_LEFT);
+TEST_P(ArrowLetsMonstersActThenMovesThePlayer, Case) {
+  const ArrowLetsMonstersActThenMovesThePlayer_case& c = GetParam();
+  SCOPED_TRACE(testing::Message() << c.x_before << " -> " << c.x_after);
+  Object_monster& h = hunter(70, 20, 300);
+  player.x = c.x_before;
+  player.move_points = 8;
+  press_key(c.vk);
   Stdout_capture out;
   EXPECT_TRUE(main_loop_pass());
-  EXPECT_EQ(player.x, 10);
+  EXPECT_EQ(h.alert_timer, 299);
+  EXPECT_EQ(h.x, 71);
+  EXPECT_EQ(player.x, c.x_after);
+  EXPECT_EQ(player.y, 20);
+  EXPECT_EQ(player.move_points, 8) << "a normal-mode step costs no point";
 }
 
 // Death instead of the step; the banner stays while dead; 'r' revives and the banner goes.

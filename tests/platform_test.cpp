@@ -175,6 +175,7 @@ TEST_F(Platform, CloseIsSeenWithoutTakingKeys) {
 
 // A pause slept through a close: the program ended only at the next poll after it.
 TEST_F(Platform, PauseEndsAtACloseAndKeepsTheKeys) {
+  Real_pauses real;
   sleep_ms(30);  // no close: the pause just passes
   push_key(TCODK_LEFT);
   push_quit();
@@ -234,6 +235,7 @@ TEST_F(Platform, WaitShowsTheFrameAgainWhenTheWindowIsExposed) {
 // Guards against the sleep taking its argument as microseconds (or not sleeping at all): the
 // hit flashes and the pauses would vanish. A lower bound only: a busy machine may sleep longer.
 TEST_F(Platform, SleepWaitsAtLeastWhatItIsAsked) {
+  Real_pauses real;
   for (int ms : {1, 15, 40}) {
     SCOPED_TRACE(ms);
     auto start = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include "display/renderer.h"
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "display/glyphs.h"
@@ -60,57 +61,62 @@ class Renderer : public Game_fixture {
   const TCODColor white = TCODColor::white;
 };
 
+namespace {
+struct CellRuleAndBloodTints_case {
+  const char* name;
+  int x, y;
+  bool wall;
+  int blood;
+  int explored;
+  bool reveal;
+  int glyph, tile_n;         // glyph of the ASCII view, tile of the tile view
+  const TCODColor *fg, *bg;  // colours read when the test runs: the game's are set up before main
+  int explored_after;
+};
+const CellRuleAndBloodTints_case CellRuleAndBloodTints_cases[] = {
+    {"floor in view", 22, 10, false, 0, 0, false, '.', TILE_FLOOR, &TCODColor::white, &color_light_ground, 1},
+    {"floor blood 1", 22, 10, false, 1, 0, false, '.', TILE_FLOOR, &TCODColor::white, &blood4, 1},
+    {"floor blood 2", 22, 10, false, 2, 0, false, '.', TILE_FLOOR, &TCODColor::white, &blood3, 1},
+    {"floor blood 3", 22, 10, false, 3, 0, false, '.', TILE_FLOOR, &TCODColor::white, &blood2, 1},
+    {"floor blood 4", 22, 10, false, 4, 0, false, '.', TILE_FLOOR, &TCODColor::white, &blood1, 1},
+    {"floor blood 7", 22, 10, false, 7, 0, false, '.', TILE_FLOOR, &TCODColor::white, &blood1, 1},
+    {"floor blood -1", 22, 10, false, -1, 0, false, '.', TILE_FLOOR, &TCODColor::white, &color_light_ground,
+     1},
+    {"wall in view, blood", 20, 4, true, 3, 0, false, WALL_OPEN_SOUTH, TILE_WALL_FACE, &color_light_wall,
+     &blood2, 1},
+    {"remembered floor, blood", 65, 42, false, 5, 1, false, '.', TILE_FLOOR, &color_dark_groundF,
+     &color_dark_ground, 1},
+    {"remembered wall", 65, 39, true, 0, 1, false, '#', TILE_WALL, &color_dark_wall, &color_dark_wall, 1},
+    {"unseen floor", 65, 42, false, 0, 0, false, ' ', TILE_WALL, &TCODColor::black, &TCODColor::black, 0},
+    {"revealed floor", 65, 42, false, 0, 0, true, '.', TILE_FLOOR, &color_dark_groundF, &color_dark_ground,
+     0},
+    {"revealed wall", 65, 39, true, 0, 0, true, '#', TILE_WALL, &color_dark_wall, &color_dark_wall, 0},
+};
+class CellRuleAndBloodTints
+    : public Renderer,
+      public testing::WithParamInterface<std::tuple<int, CellRuleAndBloodTints_case>> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Renderer, CellRuleAndBloodTints,
+                         testing::Combine(testing::Values(VIEW_ASCII, VIEW_TILES),
+                                          testing::ValuesIn(CellRuleAndBloodTints_cases)));
+
 // Guards against wrong tints, tints on remembered cells, missing explored marks and cells drawn
 // from memory that were never seen.
-TEST_F(Renderer, CellRuleAndBloodTints) {
-  struct Case {
-    const char* name;
-    int x, y;
-    bool wall;
-    int blood;
-    int explored;
-    bool reveal;
-    int glyph, tile_n;  // glyph of the ASCII view, tile of the tile view
-    TCODColor fg, bg;
-    int explored_after;
-  } cases[] = {
-      {"floor in view", 22, 10, false, 0, 0, false, '.', TILE_FLOOR, white, color_light_ground, 1},
-      {"floor blood 1", 22, 10, false, 1, 0, false, '.', TILE_FLOOR, white, blood4, 1},
-      {"floor blood 2", 22, 10, false, 2, 0, false, '.', TILE_FLOOR, white, blood3, 1},
-      {"floor blood 3", 22, 10, false, 3, 0, false, '.', TILE_FLOOR, white, blood2, 1},
-      {"floor blood 4", 22, 10, false, 4, 0, false, '.', TILE_FLOOR, white, blood1, 1},
-      {"floor blood 7", 22, 10, false, 7, 0, false, '.', TILE_FLOOR, white, blood1, 1},
-      {"floor blood -1", 22, 10, false, -1, 0, false, '.', TILE_FLOOR, white, color_light_ground, 1},
-      {"wall in view, blood", 20, 4, true, 3, 0, false, WALL_OPEN_SOUTH, TILE_WALL_FACE, color_light_wall,
-       blood2, 1},
-      {"remembered floor, blood", 65, 42, false, 5, 1, false, '.', TILE_FLOOR, color_dark_groundF,
-       color_dark_ground, 1},
-      {"remembered wall", 65, 39, true, 0, 1, false, '#', TILE_WALL, color_dark_wall, color_dark_wall, 1},
-      {"unseen floor", 65, 42, false, 0, 0, false, ' ', TILE_WALL, black, black, 0},
-      {"revealed floor", 65, 42, false, 0, 0, true, '.', TILE_FLOOR, color_dark_groundF, color_dark_ground,
-       0},
-      {"revealed wall", 65, 39, true, 0, 0, true, '#', TILE_WALL, color_dark_wall, color_dark_wall, 0},
-  };
-  for (int view : {VIEW_ASCII, VIEW_TILES}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.name << (view == VIEW_ASCII ? ", ASCII view" : ", tile view"));
-      reset_globals();
-      SetUp();
-      bigg = view;
-      if (c.wall) tile(c.x, c.y) = Tile(1, 1);
-      tile(c.x, c.y).blood_level = c.blood;
-      tile(c.x, c.y).explored = c.explored;
-      revealdungeon = c.reveal;
-      // Fill con with junk so that every part of the cell must be written.
-      for (int q = 0; q < 4; ++q)
-        con->putCharEx(2 * c.x + q % 2, 2 * c.y + q / 2, 'z', TCODColor::red, white);
-      con->putCharEx(c.x, c.y, 'z', TCODColor::red, white);
-      render();
-      expect_map_cell(c.x, c.y, c.glyph, c.tile_n, c.fg, c.bg);
-      EXPECT_EQ(tile(c.x, c.y).explored, c.explored_after);
-      EXPECT_FALSE(fov_recompute);
-    }
-  }
+TEST_P(CellRuleAndBloodTints, Case) {
+  const auto& [view, c] = GetParam();
+  SCOPED_TRACE(testing::Message() << c.name << (view == VIEW_ASCII ? ", ASCII view" : ", tile view"));
+  bigg = view;
+  if (c.wall) tile(c.x, c.y) = Tile(1, 1);
+  tile(c.x, c.y).blood_level = c.blood;
+  tile(c.x, c.y).explored = c.explored;
+  revealdungeon = c.reveal;
+  // Fill con with junk so that every part of the cell must be written.
+  for (int q = 0; q < 4; ++q) con->putCharEx(2 * c.x + q % 2, 2 * c.y + q / 2, 'z', TCODColor::red, white);
+  con->putCharEx(c.x, c.y, 'z', TCODColor::red, white);
+  render();
+  expect_map_cell(c.x, c.y, c.glyph, c.tile_n, *c.fg, *c.bg);
+  EXPECT_EQ(tile(c.x, c.y).explored, c.explored_after);
+  EXPECT_FALSE(fov_recompute);
 }
 
 // Guards against wrong wall shapes, neighbours read in the wrong place, and off-map neighbours
@@ -384,28 +390,30 @@ TEST_F(Renderer, WidgetAndFrameRateLine) {
   }
 }
 
+namespace {
+class ActorPasses : public Renderer, public testing::WithParamInterface<bool> {};
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Renderer, ActorPasses, testing::Values(true, false));
+
 // Guards against remains drawn over the living, and a player drawn under a monster.
-TEST_F(Renderer, ActorPasses) {
-  for (bool remains_first : {true, false}) {
-    SCOPED_TRACE(remains_first ? "remains first" : "remains last");
-    reset_globals();
-    SetUp();
-    int a = add_monster(21, 10);
-    int b = add_monster(21, 10, true);
-    Object_monster& dead_one = monvector[remains_first ? a : b];
-    dead_one.glyph = '%';
-    dead_one.color = monsterdead;
-    dead_one.alive = dead_one.blocks = false;
-    int c = add_monster(20, 10);
-    monvector[c].glyph = '%';
-    monvector[c].alive = monvector[c].blocks = false;
-    render();
-    EXPECT_EQ(con->getChar(21, 10), remains_first ? 'T' : 'o');
-    EXPECT_EQ(con->getChar(20, 10), '@');
-    EXPECT_EQ(TCODConsole::root->getChar(20, 10), '@');
-    // Drawn with backgrounds sampled from the map cell.
-    EXPECT_EQ(bg_at(con, 21, 10), color_light_ground);
-  }
+TEST_P(ActorPasses, RemainsFirstOrLast) {
+  const bool remains_first = GetParam();
+  SCOPED_TRACE(remains_first ? "remains first" : "remains last");
+  int a = add_monster(21, 10);
+  int b = add_monster(21, 10, true);
+  Object_monster& dead_one = monvector[remains_first ? a : b];
+  dead_one.glyph = '%';
+  dead_one.color = monsterdead;
+  dead_one.alive = dead_one.blocks = false;
+  int c = add_monster(20, 10);
+  monvector[c].glyph = '%';
+  monvector[c].alive = monvector[c].blocks = false;
+  render();
+  EXPECT_EQ(con->getChar(21, 10), remains_first ? 'T' : 'o');
+  EXPECT_EQ(con->getChar(20, 10), '@');
+  EXPECT_EQ(TCODConsole::root->getChar(20, 10), '@');
+  // Drawn with backgrounds sampled from the map cell.
+  EXPECT_EQ(bg_at(con, 21, 10), color_light_ground);
 }
 
 // Guards against a frame without a recompute redrawing the map, the explored marks or the view.

@@ -9,15 +9,19 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
-# How many cells of map rows FROM..TO read as the ASCII view's floor, wall or actor letters.
+# How many cells of every third map row from FROM to TO read as the ASCII view's floor, wall or actor
+# letters. The rows are put together into one picture first, so that it is read in one go.
 ascii_map_cells() {
-  local shot="$1" row count=0 text
+  local shot="$1" strip="${1%.png}_rows.png" row rows=0 text
+  local crops=()
   for row in $(seq "$2" 3 "$3"); do
-    text="$(screen_text "$shot" 0 "$row" 110)"
-    text="${text//[^.#@oT%]/}"
-    count=$((count + ${#text}))
+    crops+=("(" -clone 0 -crop "880x8+0+$((row * 8))" +repage ")")
+    rows=$((rows + 1))
   done
-  echo "$count"
+  convert "$shot" "${crops[@]}" -delete 0 -append "$strip" || fail "cannot read the map rows of $shot"
+  text="$(screen_text "$strip" 0 0 110 "$rows")"
+  text="${text//[^.#@oT%]/}"
+  echo "${#text}"
 }
 
 export E2E_KEY_PAUSE=0.08
@@ -43,16 +47,9 @@ assert_screen_text "$shot" 122 0 "Mode-C"
 assert_screen_text "$shot" 113 3 "Initiative list"
 assert_screen_text "$shot" 6 73 "HP: "
 assert_screen_text "$shot" 34 74 ">"
-found=0
-for row in 74 $(seq 76 86); do
-  [ "$(screen_text "$shot" 35 "$row" 24)" = "Player initiative: 1d10(" ] && found=1 && break
-done
-[ "$found" = 1 ] || fail "the log shows no player's initiative roll"
-found=0
-for row in $(seq 5 30); do
-  [ "$(screen_text "$shot" 119 "$row" 8)" = "Player <" ] && found=1 && break
-done
-[ "$found" = 1 ] || fail "the initiative list has no row \"Player <\""
+screen_text "$shot" 35 74 24 13 | sed 2d | grep -q -x 'Player initiative: 1d10(' ||
+  fail "the log shows no player's initiative roll"
+screen_text "$shot" 119 5 8 26 | grep -q -x 'Player <' || fail "the initiative list has no row \"Player <\""
 minimap_shown "$shot" && fail "the minimap shows before the mouse is on the widget"
 ascii_before="$(ascii_map_cells "$shot" 0 69)"
 # A level seen from a dug corridor can show few cells on the sampled rows.
@@ -106,8 +103,9 @@ assert_stdout_has '^END COMBAT TURN$'
 EXIT_BOUND_MS=1000
 start_play
 closed=0
+approaches=0
 for turn in $(seq 20); do
-  find_combat
+  find_combat 2  # a room of two or more monsters
   start_turn_slots
   entries="$TURN_ENTRIES"
   e2e_log "turn $turn: $entries actors in the initiative list"
@@ -123,11 +121,23 @@ for turn in $(seq 20); do
     closed=1
     break
   fi
-  # Too few monsters in view: a new level from the player's slot, and find combat there.
+  # Too few monsters in view: the others of their room are most often just out of sight. The player's
+  # slot goes on towards it, and the next turn, which begins at once while a monster is in view, lists
+  # those that came into view. After three such turns, or with none in view any more, a new level.
   for _ in $(seq 60); do
     player_slot_up && break
     sleep 0.5
   done
+  if [ "$approaches" -lt 3 ]; then
+    approaches=$((approaches + 1))
+    send_keys "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" \
+      "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION"
+    for _ in $(seq 40); do
+      first_prompt_up && continue 2
+      sleep 0.25
+    done
+  fi
+  approaches=0
   send_keys r
   settle 1
 done

@@ -11,8 +11,9 @@ cell_has_colour() {
   convert "$1" -crop "8x8+$(($2 * 8))+$(($3 * 8))" +repage txt:- | grep -q " $hex "
 }
 
-# The first prompt of a combat turn is on the screen: its black-on-white line on row 86.
-first_prompt_up() { cell_has_colour "$(screenshot look.png)" 64 86 255,255,255; }
+# The first prompt of a combat turn is on the screen: its black-on-white line on row 86. The search
+# for combat looks after every step: only that cell is read from the window.
+first_prompt_up() { window_pixels $((64 * 8)) $((86 * 8)) 8 8 | grep -q -x '255,255,255'; }
 
 # A key, then whether it brought up the first prompt (a combat turn starts in the pass after it).
 key_then_prompt() {
@@ -30,9 +31,10 @@ start_play() {
 }
 
 # From the generator's trace of the newest level, "px py qx qy": the centre of the player's room
-# (the first made) and of the nearest room that got monsters (the monster count grew after it).
+# (the first made) and of the nearest room that got at least MIN (default 1) monsters (the monster
+# count grew by that much after it).
 nearest_monster_room() {
-  awk '
+  awk -v min="${1:-1}" '
     function centre(a, b) { return int((a + a + b) / 2) }
     /^num_rooms: 0$/ { level = 1; have_player = 0; monsters = 0; best = -1 }
     level && /^new room x y w h: / {
@@ -40,7 +42,7 @@ nearest_monster_room() {
       if (!have_player) { px = rx; py = ry; have_player = 1 }
     }
     level && /^ Monster array: / {
-      if ($3 > monsters) {
+      if ($3 >= monsters + min) {
         d = (rx > px ? rx - px : px - rx) + (ry > py ? ry - py : py - ry)
         if (best < 0 || d < best) { best = d; qx = rx; qy = ry }
       }
@@ -62,20 +64,23 @@ dig_and_step() {
   key_then_prompt "$1"
 }
 
-# Walks (digging as it goes) COUNT cells towards DIR; returns 0 as soon as combat begins.
+# Walks (digging as it goes) COUNT cells towards DIR; returns 0 as soon as combat begins. The
+# direction stays in WALK_DIRECTION.
+WALK_DIRECTION=Right
 walk() {
   local _
+  WALK_DIRECTION="$1"
   for _ in $(seq "$2"); do dig_and_step "$1" && return 0; done
   return 1
 }
 
-# Brings up the first prompt of a combat turn: regenerates the level until a room with monsters
-# lies near the player's, then digs a straight path there.
+# find_combat [MIN]: brings up the first prompt of a combat turn: regenerates the level until a room
+# with at least MIN (default 1) monsters lies near the player's, then digs a straight path there.
 find_combat() {
   local _ px py qx qy dx dy
   for _ in $(seq 40); do
     first_prompt_up && return 0
-    read -r px py qx qy <<<"$(nearest_monster_room)"
+    read -r px py qx qy <<<"$(nearest_monster_room "${1:-1}")"
     if [ -n "${qy:-}" ]; then
       dx=$((qx - px))
       dy=$((qy - py))
@@ -91,13 +96,7 @@ find_combat() {
 }
 
 # list_entries FILE: how many actors the initiative list of the second prompt shows.
-list_entries() {
-  local row count=0
-  for row in $(seq 5 30); do
-    [[ "$(screen_text "$1" 110 "$row" 17)" =~ (Player|Orc|Troll) ]] && count=$((count + 1))
-  done
-  echo "$count"
-}
+list_entries() { screen_text "$1" 110 5 17 26 | grep -c -E 'Player|Orc|Troll'; }
 
 # player_slot_up: the player's slot shows its movement-point bar.
 player_slot_up() { [ "$(screen_text "$(screenshot slot.png)" 22 74 4)" = "Mov[" ]; }

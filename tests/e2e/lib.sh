@@ -7,7 +7,7 @@
 #   #!/usr/bin/env bash
 #   # shellcheck source-path=SCRIPTDIR
 #   source "$(dirname "$0")/lib.sh"
-#   e2e_init "$@"                      # arguments from ctest: GAME_BINARY CLOSE_TOOL
+#   e2e_init "$@"                      # arguments from ctest: GAME_BINARY CLOSE_TOOL PIXELS_TOOL
 #   start_game                         # Xvfb, the game in its build folder, its window found
 #   send_keys Down Return              # xdotool key names: Up Down Left Right Return space q x ...
 #   shot=$(screenshot menu.png)        # PNG of the game window in the scenario's work folder
@@ -21,7 +21,8 @@
 # Variables a scenario can read: E2E_WORK (its work folder: stdout.txt, stderr.txt, screenshots),
 # E2E_WINDOW (the game window's id), E2E_GAME_PID, E2E_BUILD_DIR, DISPLAY.
 # Settings (environment): E2E_EXIT_TIMEOUT (seconds, default 15), E2E_KEEP=1 keeps the work folder
-# of a passing run (a failing run always keeps it and prints where it is).
+# of a passing run (a failing run always keeps it and prints where it is), E2E_DISPLAY the X display
+# to start the server on (default: the first free one).
 
 set -uo pipefail
 
@@ -32,12 +33,22 @@ E2E_GAME_PID=""
 E2E_GAME_RC=""
 E2E_WINDOW=""
 E2E_PASSED=0
+E2E_SHELL_PID=$$
+E2E_FAIL_FILE="$(mktemp "${TMPDIR:-/tmp}/kyr-fail.XXXXXX")"
+trap 'fail "$(head -n 1 "$E2E_FAIL_FILE")"' USR1
 
 # Prints a message on stderr prefixed with the scenario's name.
 e2e_log() { echo "[$E2E_NAME] $*" >&2; }
 
 # Fails the scenario: prints why, the tail of the game's output, and exits 1 (cleanup runs on exit).
+# Called in a subshell (a command substitution such as shot="$(screenshot a.png)", a pipeline), it
+# hands its reason to the scenario's own shell, which fails at once with it.
 fail() {
+  if [ "$BASHPID" != "$E2E_SHELL_PID" ]; then
+    printf '%s\n' "$*" >>"$E2E_FAIL_FILE"
+    kill -USR1 "$E2E_SHELL_PID"
+    exit 1
+  fi
   e2e_log "FAIL: $*"
   if [ -n "$E2E_WORK" ] && [ -s "$E2E_WORK/stdout.txt" ]; then
     e2e_log "last lines of the game's stdout:"
@@ -57,8 +68,14 @@ pass() {
   exit 0
 }
 
-# Stops what the scenario started (by process id) and removes the work folder of a passing run.
+# Stops what the scenario started (by process id: the game, its X server and the helpers listed in
+# E2E_HELPER_PIDS) and removes the work folder of a passing run.
+E2E_HELPER_PIDS=""
 e2e_cleanup() {
+  local pid
+  for pid in $E2E_HELPER_PIDS; do
+    kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
   if [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
     kill -KILL "$E2E_GAME_PID" 2>/dev/null
     wait "$E2E_GAME_PID" 2>/dev/null
@@ -67,6 +84,7 @@ e2e_cleanup() {
     kill -TERM "$E2E_XVFB_PID" 2>/dev/null
     wait "$E2E_XVFB_PID" 2>/dev/null
   fi
+  rm -f "$E2E_FAIL_FILE"
   if [ -n "$E2E_WORK" ] && [ -d "$E2E_WORK" ]; then
     if [ "$E2E_PASSED" = 1 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
       rm -rf "$E2E_WORK"
@@ -76,14 +94,16 @@ e2e_cleanup() {
   fi
 }
 
-# e2e_init GAME_BINARY CLOSE_TOOL
+# e2e_init GAME_BINARY CLOSE_TOOL [PIXELS_TOOL]
 # Checks the arguments and the tools, makes the work folder and installs the cleanup.
 # GAME_BINARY is the game in its build folder (which holds terminal.png); CLOSE_TOOL is the
-# close_window helper built with the tests.
+# close_window helper built with the tests, PIXELS_TOOL the window_pixels one (by default the
+# e2e_window_pixels beside CLOSE_TOOL).
 e2e_init() {
-  [ $# -eq 2 ] || { echo "usage: $0 GAME_BINARY CLOSE_TOOL" >&2; exit 2; }
+  [ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 GAME_BINARY CLOSE_TOOL [PIXELS_TOOL]" >&2; exit 2; }
   E2E_GAME="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
   E2E_CLOSE_TOOL="$2"
+  E2E_PIXELS_TOOL="${3:-$(dirname "$2")/e2e_window_pixels}"
   E2E_BUILD_DIR="$(dirname "$E2E_GAME")"
   trap e2e_cleanup EXIT
   trap 'fail "interrupted"' INT TERM
@@ -97,13 +117,15 @@ e2e_init() {
   E2E_WORK="$(mktemp -d "${TMPDIR:-/tmp}/kyr-$E2E_NAME.XXXXXX")" || fail "cannot make a work folder"
 }
 
-# start_xvfb: starts an X server on the first free display and exports DISPLAY.
-# Called by start_game; a scenario calls it itself only to run something before the game.
+# start_xvfb: starts an X server on the first free display (or on E2E_DISPLAY, such as :171, when
+# set) and exports DISPLAY. Called by start_game; a scenario calls it itself only to run something
+# before the game.
 start_xvfb() {
   local fd_file="$E2E_WORK/display"
   : >"$fd_file"
   # -displayfd makes the server pick a free display and write its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+  # shellcheck disable=SC2086
+  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local _
   for _ in $(seq 100); do
@@ -172,6 +194,14 @@ screenshot() {
   echo "$path"
 }
 
+# window_pixels X Y WIDTH HEIGHT: prints the colours of that rectangle of the game window's pixels,
+# one "R,G,B" line each, as they are now: a look at a few cells for a fraction of a screenshot's cost.
+window_pixels() {
+  game_running || fail "window_pixels: the game is not running"
+  [ -x "$E2E_PIXELS_TOOL" ] || fail "pixels tool $E2E_PIXELS_TOOL not found"
+  timeout 10 "$E2E_PIXELS_TOOL" "$E2E_WINDOW" "$@" || fail "cannot read the pixels of the game window"
+}
+
 # image_size FILE: prints "WIDTHxHEIGHT".
 image_size() { identify -format '%wx%h' "$1"; }
 
@@ -194,16 +224,17 @@ assert_pixel() {
   [ "$got" = "$4" ] || fail "$(basename "$1") pixel ($2, $3) is $got, expected $4"
 }
 
-# screen_text FILE COLUMN ROW LENGTH: reads LENGTH cells of the 8 x 8 console grid of a screenshot,
-# from cell (COLUMN, ROW) rightwards, as text: each cell is matched against the glyphs of codes 32 to
-# 126 in the game's terminal.png, in any pair of colours (so highlighted and coloured text read too).
-# A cell that shows no printable character reads as '?'.
+# screen_text FILE COLUMN ROW LENGTH [ROWS]: reads LENGTH cells of the 8 x 8 console grid of a
+# screenshot, from cell (COLUMN, ROW) rightwards, as text, one line for each of ROWS rows (default 1)
+# from ROW down: each cell is matched against the glyphs of codes 32 to 126 in the game's
+# terminal.png, in any pair of colours (so highlighted and coloured text read too). A cell that shows
+# no printable character reads as '?'.
 screen_text() {
-  local file="$1" column="$2" row="$3" length="$4"
+  local file="$1" column="$2" row="$3" length="$4" rows="${5:-1}"
   {
     convert "$E2E_BUILD_DIR/terminal.png" -crop 8x760+0+256 +repage txt:- | sed 's/^/S /'
-    convert "$file" -crop "$((length * 8))x8+$((column * 8))+$((row * 8))" +repage txt:- | sed 's/^/C /'
-  } | awk -v length_="$length" '
+    convert "$file" -crop "$((length * 8))x$((rows * 8))+$((column * 8))+$((row * 8))" +repage txt:- | sed 's/^/C /'
+  } | awk -v length_="$length" -v rows="$rows" '
     $2 ~ /^#/ { next }
     {
       split($2, xy, /[,:]/)
@@ -212,8 +243,7 @@ screen_text() {
         code = 32 + int(y / 8)
         glyph[code] = glyph[code] ($4 == "#000000" ? "0" : "1")
       } else {
-        cell = int(x / 8)
-        colour[cell, (y % 8) * 8 + x % 8] = $4
+        colour[int(y / 8), int(x / 8), (y % 8) * 8 + x % 8] = $4
       }
     }
     END {
@@ -222,24 +252,26 @@ screen_text() {
         gsub(/0/, "x", inverse); gsub(/1/, "0", inverse); gsub(/x/, "1", inverse)
         inverted[code] = inverse
       }
-      text = ""
-      for (cell = 0; cell < length_; ++cell) {
-        first = colour[cell, 0]; other = ""; bits = ""; ok = 1
-        for (i = 0; i < 64; ++i) {
-          c = colour[cell, i]
-          if (c == first) { bits = bits "0"; continue }
-          if (other == "") other = c
-          if (c != other) ok = 0
-          bits = bits "1"
+      for (r = 0; r < rows; ++r) {
+        text = ""
+        for (cell = 0; cell < length_; ++cell) {
+          first = colour[r, cell, 0]; other = ""; bits = ""; ok = 1
+          for (i = 0; i < 64; ++i) {
+            c = colour[r, cell, i]
+            if (c == first) { bits = bits "0"; continue }
+            if (other == "") other = c
+            if (c != other) ok = 0
+            bits = bits "1"
+          }
+          ch = "?"
+          if (ok) {
+            for (code = 32; code <= 126 && ch == "?"; ++code) if (glyph[code] == bits) ch = sprintf("%c", code)
+            for (code = 32; code <= 126 && ch == "?"; ++code) if (inverted[code] == bits) ch = sprintf("%c", code)
+          }
+          text = text ch
         }
-        ch = "?"
-        if (ok) {
-          for (code = 32; code <= 126 && ch == "?"; ++code) if (glyph[code] == bits) ch = sprintf("%c", code)
-          for (code = 32; code <= 126 && ch == "?"; ++code) if (inverted[code] == bits) ch = sprintf("%c", code)
-        }
-        text = text ch
+        print text
       }
-      print text
     }'
 }
 

@@ -15,10 +15,17 @@ export E2E_STDOUT="$E2E_WORK/trace.fifo"
 mkfifo "$E2E_STDOUT"
 
 # --- a reader that leaves after 100 bytes ------------------------------------------------------
-head -c 100 <"$E2E_STDOUT" >"$E2E_WORK/head.txt" &
+head -c 100 <"$E2E_STDOUT" >"$E2E_WORK/head.txt" 2>/dev/null &
 reader=$!
+E2E_HELPER_PIDS="$reader"
 start_game
 settle 1
+# head leaves once it has its 100 bytes, which the first level's trace holds.
+for _ in $(seq 100); do
+  kill -0 "$reader" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$reader" 2>/dev/null && fail "head did not read its 100 bytes within 10 s of the window"
 wait "$reader"
 [ "$(wc -c <"$E2E_WORK/head.txt")" = 100 ] || fail "head read $(wc -c <"$E2E_WORK/head.txt") bytes, not 100"
 head -n 1 "$E2E_WORK/head.txt" | grep -q '^num_rooms: 0$' || fail "the trace does not begin with the first level's"
@@ -34,8 +41,9 @@ wait_exit 0
 [ ! -s "$E2E_WORK/stderr.txt" ] || fail "the game wrote on stderr: $(head -c 300 "$E2E_WORK/stderr.txt")"
 
 # --- a reader that never reads -----------------------------------------------------------------
-sleep 600 <"$E2E_STDOUT" &
+sleep 600 <"$E2E_STDOUT" >/dev/null 2>&1 &
 reader=$!
+E2E_HELPER_PIDS="$reader"
 start_game
 settle 1
 send_keys Down Return

@@ -60,7 +60,7 @@ void reset_globals() {
   wait_idle_hook = nullptr;
   key_held_hook = nullptr;
   mouse_hook = nullptr;
-  sleep_hook = nullptr;
+  sleep_hook = [](int) {};
   drain_events();
   refill_fov();
 }
@@ -211,10 +211,13 @@ void set_mouse(int cx, int cy, bool lbutton) {
   };
 }
 
-Pause_recorder::Pause_recorder() {
+Pause_recorder::Pause_recorder() : before_(sleep_hook) {
   sleep_hook = [this](int ms) { asked_.push_back(ms); };
 }
-Pause_recorder::~Pause_recorder() { sleep_hook = nullptr; }
+Pause_recorder::~Pause_recorder() { sleep_hook = before_; }
+
+Real_pauses::Real_pauses() : before_(sleep_hook) { sleep_hook = nullptr; }
+Real_pauses::~Real_pauses() { sleep_hook = before_; }
 
 void Game_fixture::SetUp() { reset_globals(); }
 void Game_fixture::TearDown() { reset_globals(); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <libtcod.hpp>
 #include <sstream>
 #include <string>
@@ -19,7 +20,7 @@ extern Object_player* player_at_static_init;
 void seed_generator(uint32_t seed);
 
 // Resets every global to its value right after start-up, with an all-wall map,
-// no monsters, an empty log, clean consoles and no input hooks.
+// no monsters, an empty log, clean consoles, no input hooks and instant pauses.
 void reset_globals();
 
 // Turns the rectangle (x1, y1)..(x2, y2), both corners included, into floor.
@@ -66,7 +67,9 @@ void push_letter(char c, bool with_text = true,
 void push_quit();                       // a quit request, as SDL sends it for a closed window or SIGTERM
 void drain_events();                    // drops every pending event
 
-// Records the milliseconds of every sleep_ms while alive, in place of the sleeps.
+// The fixture makes every sleep_ms instant (it still ends on a close or quit request). While alive,
+// a Pause_recorder records the milliseconds asked for in place of the sleeps, and Real_pauses lets
+// sleep_ms sleep for real; each puts back the pauses it found.
 class Pause_recorder {
  public:
   Pause_recorder();
@@ -75,6 +78,16 @@ class Pause_recorder {
 
  private:
   std::vector<int> asked_;
+  std::function<void(int)> before_;
+};
+
+class Real_pauses {
+ public:
+  Real_pauses();
+  ~Real_pauses();
+
+ private:
+  std::function<void(int)> before_;
 };
 
 // Scripted mouse state for the mouse look (cell cx, cy; left button held or not).
