@@ -114,7 +114,7 @@ stop_bare
 echo
 echo "libtcod's flush into the Xvfb window, microseconds: min / median / max of $repeats runs"
 csv="$E2E_WORK/flush.csv"
-(cd "$build" && SDL_VIDEODRIVER=x11 ./bench/kyr_bench --benchmark_filter='flush' \
+(cd "$build" && SDL_VIDEODRIVER=x11 ./bench/kyr_bench --benchmark_filter='^BM_flush' \
   --benchmark_repetitions="$repeats" --benchmark_format=csv) >"$csv" || fail "kyr_bench failed"
 # Rows of single runs: "name",iterations,real_time,cpu_time,time_unit,... (no aggregates).
 awk -F, 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"$/ { print $1 }' "$csv" | sort -u | while read -r name; do
