@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What an idle game costs in a window, under an Xvfb server of its own: the CPU the game uses on its
-# title menu, on its creation screen and in normal play (the ASCII view, then the tile view), each
-# measured in the same intervals as a bare libtcod loop (kyr_bare_loop) that runs beside it, opens the
-# same window with the same setting and flushes at the same 20 frames per second; then libtcod's flush
-# into the Xvfb window (the benchmarks' flush cases, run in that window).
+# title menu, on its creation screen and in normal play (the ASCII view, the tile view, then both
+# views with the whole map revealed), each measured in the same intervals as a bare libtcod loop
+# (kyr_bare_loop) that runs beside it, opens the same window with the same setting and flushes at the
+# same 20 frames per second; then libtcod's flush into the Xvfb window (the benchmarks' flush cases,
+# run in that window).
 #
 #   bash bench/idle_cpu.sh [BUILD_DIR]     # default build/; needs -DKYR_BENCHMARKS=ON and the tests
 #
@@ -53,7 +54,7 @@ measure() {
     rows+="$(awk -v g0="$g0" -v g1="$g1" -v b0="$b0" -v b1="$b1" -v s="$t0" -v e="$t1" \
       'BEGIN { g = (g1 - g0) / (e - s); b = (b1 - b0) / (e - s); print g, b, (b > 0 ? g / b : 0) }')"$'\n'
   done
-  printf '%-16s game %s   bare loop %s   ratio %s   game peak memory %s\n' "$1" \
+  printf '%-24s game %s   bare loop %s   ratio %s   game peak memory %s\n' "$1" \
     "$(printf '%s' "$rows" | awk '{ print $1 }' | min_median_max)" \
     "$(printf '%s' "$rows" | awk '{ print $2 }' | min_median_max)" \
     "$(printf '%s' "$rows" | awk '{ print $3 }' | min_median_max)" \
@@ -98,6 +99,14 @@ xdotool mousemove --window "$E2E_WINDOW" 12 4 mousedown 1 sleep 0.3 mouseup 1 mo
 settle 0.5
 assert_pixel "$(screenshot tiles.png)" 8 0 255,0,0  # widget entry "2" on red: the tile view
 measure "tile view"
+# 'v' reveals the whole map: every map cell is drawn, in the tile view and then in the ASCII view.
+send_keys v
+settle 0.5
+measure "tile view, map revealed"
+xdotool mousemove --window "$E2E_WINDOW" 4 4 mousedown 1 sleep 0.3 mouseup 1 mousemove --window "$E2E_WINDOW" 400 300
+settle 0.5
+assert_pixel "$(screenshot ascii.png)" 0 0 255,0,0  # widget entry "1" on red: the ASCII view
+measure "ASCII view, map revealed"
 stop_game
 kill -0 "$bare_pid" 2>/dev/null || fail "the bare loop ended early: $(tail -n 3 "$E2E_WORK/bare_loop.txt")"
 stop_bare
@@ -105,7 +114,7 @@ stop_bare
 echo
 echo "libtcod's flush into the Xvfb window, microseconds: min / median / max of $repeats runs"
 csv="$E2E_WORK/flush.csv"
-(cd "$build" && SDL_VIDEODRIVER=x11 ./bench/kyr_bench --benchmark_filter='flush' \
+(cd "$build" && SDL_VIDEODRIVER=x11 ./bench/kyr_bench --benchmark_filter='^BM_flush' \
   --benchmark_repetitions="$repeats" --benchmark_format=csv) >"$csv" || fail "kyr_bench failed"
 # Rows of single runs: "name",iterations,real_time,cpu_time,time_unit,... (no aggregates).
 awk -F, 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"$/ { print $1 }' "$csv" | sort -u | while read -r name; do

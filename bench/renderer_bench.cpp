@@ -1,6 +1,9 @@
 // Cost of one frame of render_all with a full recompute, in both views and with each overlay,
-// on a generated level holding 80 monsters; and of libtcod's flush of such a frame, for scale.
+// on a generated level holding 80 monsters; and of libtcod's flush of such a frame, for scale, also
+// timed in turn with the frame of a fully explored level.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "display/renderer.h"
 #include "play/main9.h"
@@ -82,6 +85,39 @@ static void BM_render_all_explored(benchmark::State& state) {
 }
 BENCHMARK(BM_render_all_explored)
     ->ArgsProduct({{VIEW_ASCII, VIEW_TILES}, {NONE, MINIMAP}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A frame of the fully explored level against libtcod's flush of it, the two timed in turn in every
+// iteration so that both meet the same load on a shared machine: the counters give the mean of each
+// and their ratio.
+static void BM_explored_frame_per_flush(benchmark::State& state) {
+  build_level();
+  for (Tile& t : map_array) t.explored = 1;
+  set_view(static_cast<int>(state.range(0)), NONE);
+  fov_recompute = true;
+  render_all();
+  TCODConsole::flush();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration frame{}, flush{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    fov_recompute = true;
+    render_all();
+    const Clock::time_point drawn = Clock::now();
+    TCODConsole::flush();
+    flush += Clock::now() - drawn;
+    frame += drawn - start;
+  }
+  const double frame_us = std::chrono::duration<double, std::micro>(frame).count();
+  const double flush_us = std::chrono::duration<double, std::micro>(flush).count();
+  state.counters["frame_us"] = benchmark::Counter(frame_us, benchmark::Counter::kAvgIterations);
+  state.counters["flush_us"] = benchmark::Counter(flush_us, benchmark::Counter::kAvgIterations);
+  state.counters["frame_per_flush"] = flush_us > 0 ? frame_us / flush_us : 0;
+  label(state);
+}
+BENCHMARK(BM_explored_frame_per_flush)
+    ->Args({VIEW_ASCII, NONE})
+    ->Args({VIEW_TILES, NONE})
     ->Unit(benchmark::kMicrosecond);
 
 // libtcod's flush of the frame render_all leaves on the root, as the main loop shows it every

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
+#include <cstdint>
+#include <cstdlib>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
@@ -42,96 +43,124 @@ const TCODColor& blood_tint(int amount) {
   return blood4;
 }
 
-// The four quarters of tile n at map cell (x, y) of con, glyph and both colours at once.
-void put_tile_with_colours(int x, int y, int n, const TCODColor& fg, const TCODColor& bg) {
-  con->putCharEx(2 * x, 2 * y, TILE_TL_BASE + n, fg, bg);
-  con->putCharEx(2 * x + 1, 2 * y, TILE_TR_BASE + n, fg, bg);
-  con->putCharEx(2 * x, 2 * y + 1, TILE_BL_BASE + n, fg, bg);
-  con->putCharEx(2 * x + 1, 2 * y + 1, TILE_BR_BASE + n, fg, bg);
+// A cell as putCharEx(glyph, fg, bg) writes it, both colours opaque.
+TCOD_ConsoleTile cell_of(int glyph, const TCODColor& fg, const TCODColor& bg) {
+  return {glyph, {fg.r, fg.g, fg.b, 255}, {bg.r, bg.g, bg.b, 255}};
 }
 
-// Whether a recompute draws the map cell: in view, remembered, or the whole map revealed. A cell
-// it does not draw keeps the blank that draw_map puts under the map first.
-bool cell_drawn(const Tile& tile, bool in_view) { return in_view || tile.explored != 0 || revealdungeon; }
-
-// One map cell during a recompute, over the blank already in place. A cell that shows something
-// is written once with its final glyph and colours: those the blank, the lit or remembered
-// drawing and the tint leave in turn.
-void draw_cell(int x, int y, bool tiles, bool minimap) {
-  Tile& tile = map_array[y * MAP_WIDTH + x];
-  const bool in_view = in_view_box(x, y, player.x, player.y, TORCH_RADIUS) && fov_map->isInFov(x, y);
-  if (!cell_drawn(tile, in_view)) return;  // the blank stays
-  Look map_look;
-  Look mini_look;
-
-  if (in_view) {
-    if (tile.blocked) {
-      if (!tiles) {
-        map_look = ascii_wall_shape(x, y);
-      } else if (wall_at(x, y + 1)) {
-        map_look = {TILE_WALL, color_light_wall, color_light_wall};
-      } else {
-        map_look = {TILE_WALL_FACE, color_light_wall, color_dark_wall};
-      }
-      mini_look = {'#', color_light_wall, color_light_wall};
-    } else {
-      map_look = {tiles ? TILE_FLOOR : '.', TCODColor::white, color_light_ground};
-      mini_look = {'.', TCODColor::white, color_light_ground};
-    }
-    if (tile.blood_level > 0) {
-      blood = blood_tint(tile.blood_level);
-      map_look.bg = blood;
-    }
-    tile.explored = 1;
-  } else if (tile.blocked) {
-    map_look = {tiles ? TILE_WALL : '#', color_dark_wall, color_dark_wall};
-    mini_look = {'#', color_dark_wall, color_dark_wall};
-  } else {
-    map_look = {tiles ? TILE_FLOOR : '.', color_dark_groundF, color_dark_ground};
-    mini_look = {'.', color_dark_groundF, color_dark_ground};
-  }
-
-  if (tiles) {
-    put_tile_with_colours(x, y, map_look.glyph, map_look.fg, map_look.bg);
-  } else {
-    con->putCharEx(x, y, map_look.glyph, map_look.fg, map_look.bg);
-  }
-  if (minimap) con_mini->putCharEx(x + 1, y + 1, mini_look.glyph, mini_look.fg, mini_look.bg);
+// Writes a cell as putCharEx leaves it: the glyph and both colours, the background over the
+// opacity the cell had.
+inline void put(TCOD_ConsoleTile& cell, const TCOD_ConsoleTile& look) {
+  const uint8_t alpha = cell.bg.a;
+  cell = look;
+  cell.bg.a = alpha;
 }
 
-// The blank of a map cell: black on black and opaque, as putCharEx leaves a cell.
-TCOD_ConsoleTile blank_cell(int glyph) { return {glyph, {0, 0, 0, 255}, {0, 0, 0, 255}}; }
+// The cells of a look on con: one in the ASCII view, the four quarters TL, TR, BL, BR of the tile in
+// the tile view.
+struct Map_cells {
+  TCOD_ConsoleTile quarter[4];
+};
 
-// Puts the blank of every map cell onto c, the map's top-left cell at (x, y): a space per cell in the
-// ASCII view, the TILE_WALL quarters in the tile view. The cells are written directly, which leaves
-// the very bytes putCharEx leaves, at a fraction of its cost.
-void put_blanks(TCODConsole* c, int x, int y, bool tiles) {
-  TCOD_Console& to = *c->get_data();
-  const int scale = tiles ? 2 : 1;
-  assert(x + scale * MAP_WIDTH <= to.w && y + scale * MAP_HEIGHT <= to.h);
-  for (int row = 0; row < scale * MAP_HEIGHT; ++row) {
-    TCOD_ConsoleTile* cell = &to[{x, y + row}];
+Map_cells map_cells(const Look& look, bool tiles) {
+  if (!tiles) return {{cell_of(look.glyph, look.fg, look.bg)}};
+  return {{cell_of(TILE_TL_BASE + look.glyph, look.fg, look.bg),
+           cell_of(TILE_TR_BASE + look.glyph, look.fg, look.bg),
+           cell_of(TILE_BL_BASE + look.glyph, look.fg, look.bg),
+           cell_of(TILE_BR_BASE + look.glyph, look.fg, look.bg)}};
+}
+
+// Puts map cell x of a row of con: `upper` is its row of con, `lower` the next one (tile view).
+inline void put_map_cell(TCOD_ConsoleTile* upper, TCOD_ConsoleTile* lower, int x, bool tiles,
+                         const Map_cells& c) {
+  if (!tiles) {
+    put(upper[x], c.quarter[0]);
+    return;
+  }
+  put(upper[2 * x], c.quarter[0]);
+  put(upper[2 * x + 1], c.quarter[1]);
+  put(lower[2 * x], c.quarter[2]);
+  put(lower[2 * x + 1], c.quarter[3]);
+}
+
+// The look of a map cell in view, on con and on the minimap, with the tint over it.
+void lit_looks(int x, int y, const Tile& tile, bool tiles, Look& map_look, Look& mini_look) {
+  if (tile.blocked) {
     if (!tiles) {
-      std::fill(cell, cell + MAP_WIDTH, blank_cell(' '));
-      continue;
+      map_look = ascii_wall_shape(x, y);
+    } else if (wall_at(x, y + 1)) {
+      map_look = {TILE_WALL, color_light_wall, color_light_wall};
+    } else {
+      map_look = {TILE_WALL_FACE, color_light_wall, color_dark_wall};
     }
-    const TCOD_ConsoleTile left = blank_cell((row % 2 == 0 ? TILE_TL_BASE : TILE_BL_BASE) + TILE_WALL);
-    const TCOD_ConsoleTile right = blank_cell((row % 2 == 0 ? TILE_TR_BASE : TILE_BR_BASE) + TILE_WALL);
-    for (int i = 0; i < MAP_WIDTH; ++i) {
-      cell[2 * i] = left;
-      cell[2 * i + 1] = right;
-    }
+    mini_look = {'#', color_light_wall, color_light_wall};
+  } else {
+    map_look = {tiles ? TILE_FLOOR : '.', TCODColor::white, color_light_ground};
+    mini_look = {'.', TCODColor::white, color_light_ground};
+  }
+  if (tile.blood_level > 0) {
+    blood = blood_tint(tile.blood_level);
+    map_look.bg = blood;
   }
 }
 
-void draw_map(bool tiles, bool minimap) {
-  // Revealed, cell_drawn holds for every cell: each one is drawn over, and no blank is needed.
-  if (!revealdungeon) {
-    put_blanks(con, 0, 0, tiles);
-    if (minimap) put_blanks(con_mini, 1, 1, false);
+// Whether the cells of con around the ASCII view's map area hold what clear_map_surface puts there,
+// and in which colours. Every other writer of those cells marks them written.
+struct Surround {
+  bool blank = false;
+  TCODColor fg, bg;
+};
+Surround surround;
+
+// Redraws every map cell of con (and of the minimap) with its final glyph and colours, each cell
+// written once and directly: putCharEx would check and convert what is known here already. A cell
+// in view is drawn lit and marked explored; one out of view, when explored or revealed, drawn as
+// remembered, without blood; any other cell is blank.
+template <bool tiles>
+void draw_map(bool minimap) {
+  TCOD_Console& map = *con->get_data();
+  TCOD_Console& mini = *con_mini->get_data();
+  const int scale = tiles ? 2 : 1;
+  assert(scale * MAP_WIDTH <= map.w && scale * MAP_HEIGHT <= map.h);
+  assert(MAP_WIDTH + 1 <= mini.w && MAP_HEIGHT + 1 <= mini.h);
+  if (tiles) mark_surround_written();
+  const TCODColor black = TCODColor::black;
+  const Map_cells blank = map_cells({tiles ? TILE_WALL : ' ', black, black}, tiles);
+  const Map_cells remembered_wall =
+      map_cells({tiles ? TILE_WALL : '#', color_dark_wall, color_dark_wall}, tiles);
+  const Map_cells remembered_floor =
+      map_cells({tiles ? TILE_FLOOR : '.', color_dark_groundF, color_dark_ground}, tiles);
+  const TCOD_ConsoleTile mini_blank = cell_of(' ', black, black);
+  const TCOD_ConsoleTile mini_wall = cell_of('#', color_dark_wall, color_dark_wall);
+  const TCOD_ConsoleTile mini_floor = cell_of('.', color_dark_groundF, color_dark_ground);
+  const bool revealed = revealdungeon;
+  for (int y = 0; y < MAP_HEIGHT; ++y) {
+    Tile* tiles_row = &map_array[y * MAP_WIDTH];
+    TCOD_ConsoleTile* upper = &map[{0, scale * y}];
+    TCOD_ConsoleTile* lower = tiles ? &map[{0, 2 * y + 1}] : nullptr;
+    TCOD_ConsoleTile* mini_row = &mini[{1, y + 1}];
+    // Only the cells within the torch's reach of the player can be in view.
+    const bool row_in_reach = std::abs(y - player.y) <= TORCH_RADIUS;
+    const int reach_x0 = row_in_reach ? player.x - TORCH_RADIUS : MAP_WIDTH;
+    const int reach_x1 = row_in_reach ? player.x + TORCH_RADIUS : -1;
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      Tile& tile = tiles_row[x];
+      if (x >= reach_x0 && x <= reach_x1 && fov_map->isInFov(x, y)) {
+        Look map_look;
+        Look mini_look;
+        lit_looks(x, y, tile, tiles, map_look, mini_look);
+        tile.explored = 1;
+        put_map_cell(upper, lower, x, tiles, map_cells(map_look, tiles));
+        if (minimap) put(mini_row[x], cell_of(mini_look.glyph, mini_look.fg, mini_look.bg));
+      } else if (tile.explored != 0 || revealed) {
+        put_map_cell(upper, lower, x, tiles, tile.blocked ? remembered_wall : remembered_floor);
+        if (minimap) put(mini_row[x], tile.blocked ? mini_wall : mini_floor);
+      } else {
+        put_map_cell(upper, lower, x, tiles, blank);
+        if (minimap) put(mini_row[x], mini_blank);
+      }
+    }
   }
-  for (int y = 0; y < MAP_HEIGHT; ++y)
-    for (int x = 0; x < MAP_WIDTH; ++x) draw_cell(x, y, tiles, minimap);
 }
 
 // A one-cell frame of lighterGrey line glyphs from (0, 0) to (right, bottom), each glyph put as
@@ -192,17 +221,20 @@ void show_minimap() {
 // Block (c, r) shows map columns 2c, 2c + 1 and rows 2r + 1, 2r + 2; each wall sets its quarter.
 void show_tiny_map() {
   draw_frame(con_tini, 56, 35);
+  TCOD_Console& tiny = *con_tini->get_data();
+  assert(56 < tiny.w && 35 < tiny.h);
   for (int r = 0; r < 34; ++r) {
     const Tile* upper = &map_array[(2 * r + 1) * MAP_WIDTH];
     const Tile* lower = &map_array[(2 * r + 2) * MAP_WIDTH];
+    TCOD_ConsoleTile* blocks = &tiny[{1, r + 1}];
     for (int c = 0; c < 55; ++c) {
       int m = (upper[2 * c].blocked ? 1 : 0) | (upper[2 * c + 1].blocked ? 2 : 0) |
               (lower[2 * c].blocked ? 4 : 0) | (lower[2 * c + 1].blocked ? 8 : 0);
-      con_tini->putCharEx(c + 1, r + 1, TINY_BLOCK_BASE + m, TCODColor::black, color_light_ground);
+      put(blocks[c], cell_of(TINY_BLOCK_BASE + m, TCODColor::black, color_light_ground));
     }
   }
-  con_tini->putCharEx(player.x / 2 + 1, player.y / 2 + 1, TINY_BLOCK_BASE, TCODColor::black,
-                      TCODColor::white);
+  put(tiny[{player.x / 2 + 1, player.y / 2 + 1}],
+      cell_of(TINY_BLOCK_BASE, TCODColor::black, TCODColor::white));
   TCODConsole::blit(con_tini, 0, 0, con_tini->getWidth(), con_tini->getHeight(), TCODConsole::root, 0, 0,
                     1.0f, 1.0f);
 }
@@ -227,7 +259,11 @@ void render_all() {
   if (fov_recompute) {
     fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
                         static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
-    draw_map(tiles, bigg2 != 0);
+    if (tiles) {
+      draw_map<true>(bigg2 != 0);
+    } else {
+      draw_map<false>(bigg2 != 0);
+    }
     fov_recompute = false;
   }
 
@@ -244,20 +280,28 @@ void render_all() {
 }
 
 void clear_map_surface() {
-  // The tile view's blank (or, revealed, its cells) covers all of con; the ASCII view's only the map area.
+  // The tile view's recompute covers all of con; the ASCII view's only the map area.
   if (bigg != VIEW_ASCII) return;
   // Around it, what con->clear() puts on every cell: a space in con's default colours, opaque.
   const TCODColor fg = con->getDefaultForeground();
   const TCODColor bg = con->getDefaultBackground();
+  // In play these cells hardly ever change: once blank, they are left alone until a writer marks
+  // them, for even reading them costs a frame's worth of cache misses after each frame's sleep.
+  if (surround.blank && surround.fg == fg && surround.bg == bg) return;
   const TCOD_ConsoleTile space{' ', {fg.r, fg.g, fg.b, 255}, {bg.r, bg.g, bg.b, 255}};
   TCOD_Console& c = *con->get_data();
   for (int y = 0; y < c.h; ++y) {
     TCOD_ConsoleTile* row = &c[{0, y}];
-    // Written only where it differs: in play these cells hardly ever change, and reading them costs
-    // less than writing them back.
-    for (TCOD_ConsoleTile* t = row + (y < MAP_HEIGHT ? MAP_WIDTH : 0); t < row + c.w; ++t)
-      if (std::memcmp(t, &space, sizeof space) != 0) *t = space;
+    std::fill(row + (y < MAP_HEIGHT ? MAP_WIDTH : 0), row + c.w, space);
   }
+  surround = {true, fg, bg};
+}
+
+void mark_surround_written() { surround.blank = false; }
+
+void clear_con() {
+  con->clear();
+  mark_surround_written();
 }
 
 void set_black() {

@@ -6,8 +6,15 @@ void render_all();
 
 // Clears (as con->clear() does) what of con the next render_all with a recompute in the current view
 // would leave as it is: the ASCII view's cells around the map area; nothing in the tile view, whose
-// recompute writes every cell of con.
+// recompute writes every cell of con. Cells it left blank stay untouched until they are marked written.
 void clear_map_surface();
+
+// Every writer of con's cells around the ASCII view's map area calls this: clear_map_surface then
+// clears them again.
+void mark_surround_written();
+
+// Clears all of con, as con->clear() does, and marks its cells written.
+void clear_con();
 
 // Blanks the ASCII-view area of con (110 x 70 cells) to black.
 void set_black();

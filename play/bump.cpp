@@ -26,7 +26,7 @@ static void player_hit_flash(Object_monster& monster, Object_player& player) {
   flush_console();
   sleep_ms(250);
   if (bigg == VIEW_ASCII) monster.glyph = glyph;
-  con->clear();
+  clear_con();
   fov_recompute = true;
   render_all();
   flush_console();

@@ -64,7 +64,7 @@ Object_monster* monster_at_position(int pos) {
 
 void first_prompt() {
   TCODConsole* root = TCODConsole::root;
-  con->clear();
+  clear_con();
   root->clear();
   root->setAlignment(TCOD_CENTER);
   TCODConsole::setColorControl(TCOD_COLCTRL_1, TCODColor::black, TCODColor::white);
@@ -211,7 +211,7 @@ void draw_slot_list(int n, int player_pos, int acting_pos) {
 // The combat screen of the player's slot: map, list, bars, mouse look and log.
 void redraw_player_slot(int n, int player_pos) {
   TCODConsole* root = TCODConsole::root;
-  con->clear();
+  clear_con();
   root->clear();
   fov_recompute = true;
   render_all();
@@ -234,7 +234,7 @@ void redraw_player_slot(int n, int player_pos) {
 enum class Slot_end { done, restart, quit };
 
 Slot_end player_slot(int n, int player_pos) {
-  con->clear();
+  clear_con();
   TCODConsole::root->clear();
   fov_recompute = true;
   render_all();
@@ -287,7 +287,7 @@ Slot_end monster_slot(int n, int player_pos, int pos) {
     }
     // The map is redrawn from scratch on calls 3, 5, 7 ...
     if (call >= 3 && call % 2 == 1) {
-      con->clear();
+      clear_con();
       fov_recompute = true;
     }
     render_all();
@@ -316,7 +316,7 @@ Combat_outcome combat_loop() {
     }
     if (queue.empty()) return Combat_outcome::continue_pass;
 
-    con->clear();
+    clear_con();
     r_panel->clear();
     TCODConsole::root->clear();
     roll_initiative("Player", player.spd, player.initiative, player.initiative_total);

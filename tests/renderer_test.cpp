@@ -484,6 +484,50 @@ TEST_F(Renderer, MapSurfaceClearAsConsoleClearAroundTheMapArea) {
   }
 }
 
+// Guards against a writer of con's cells around the ASCII view's map area that does not mark them
+// written: the next clear before an ASCII recompute would then leave what it wrote there.
+TEST_F(Renderer, EveryWriterOfTheSurroundMarksIt) {
+  struct Case {
+    const char* writer;
+    void (*write)();
+  } cases[] = {
+      {"the tile view's map drawing",
+       [] {
+         myvector.clear();  // the map alone, no actor drawn over it
+         fov_recompute = true;
+         render_all();
+       }},
+      {"the actors' tile writer, drawing", [] { player.draw(false); }},
+      {"the actors' tile writer, the player's erase", [] { player.clear(); }},
+      {"a clear of con",
+       [] {
+         con->setDefaultForeground(TCODColor::red);
+         con->setDefaultBackground(TCODColor::blue);
+         clear_con();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    reset_globals();
+    place_player_in_room(50, 30, 70, 50, 60, 40);  // its tile at con (120, 80), past the map area
+    clear_map_surface();
+    bigg = VIEW_TILES;
+    c.write();
+    bigg = VIEW_ASCII;
+    myvector.assign(1, &player);
+    con->setDefaultForeground(white);
+    con->setDefaultBackground(black);
+    clear_map_surface();
+    const TCOD_ConsoleTile space{' ', {255, 255, 255, 255}, {0, 0, 0, 255}};
+    for (int y = 0; y < 140; ++y) {
+      for (int x = y < MAP_HEIGHT ? MAP_WIDTH : 0; x < 220; ++x) {
+        const TCOD_ConsoleTile& got = (*con->get_data())[{x, y}];
+        ASSERT_EQ(std::memcmp(&got, &space, sizeof got), 0) << "(" << x << ", " << y << ") holds " << got.ch;
+      }
+    }
+  }
+}
+
 // Guards against a recompute that leaves any cell of its map area as it was: with the map revealed
 // no blank is put under it, which holds only while every cell is drawn then; otherwise each cell is
 // either drawn or blank. The map area of con and of the minimap must not depend on what was there.

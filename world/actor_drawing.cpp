@@ -1,13 +1,15 @@
 // Actors drawing themselves on the map console con, one glyph in the ASCII view or a 2 x 2 tile
 // in the tile view, and the player's erase.
 #include "display/glyphs.h"
+#include "display/renderer.h"
 #include "play/main9.h"
 
 static bool tile_view() { return bigg != VIEW_ASCII; }
 
 // Puts the four quarters of tile n at map cell (x, y) of con, in the order TL, TR, BL, BR, in con's
-// default colours and with the background flag given.
+// default colours and with the background flag given. A tile may lie outside the ASCII view's map area.
 static void put_tile_in_defaults(int x, int y, int n, TCOD_bkgnd_flag_t flag) {
+  mark_surround_written();
   con->putChar(2 * x, 2 * y, TILE_TL_BASE + n, flag);
   con->putChar(2 * x + 1, 2 * y, TILE_TR_BASE + n, flag);
   con->putChar(2 * x, 2 * y + 1, TILE_BL_BASE + n, flag);

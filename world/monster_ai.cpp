@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "display/message_box.h"
+#include "display/renderer.h"
 #include "platform/platform.h"
 #include "play/main9.h"
 
@@ -57,6 +58,6 @@ void monster_hit_flash(Object_monster& monster, Object_player& player) {
   sleep_ms(250);
 
   player.glyph = '@';
-  con->clear();
+  clear_con();
   fov_recompute = true;
 }

@@ -4,16 +4,19 @@
 // The pauses are taken out and the blocking waits answered through the harness's seams.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "chargen/creation_screen.h"
 #include "chargen/title_menu.h"
 #include "display/message_log.h"
+#include "display/renderer.h"
 #include "platform/platform.h"
 #include "play/commands.h"
 #include "play/main9.h"
@@ -216,6 +219,83 @@ std::string broken_play_invariant() {
   return out.str();
 }
 
+// The consoles a frame draws, compared cell by cell.
+struct Drawn_console {
+  const char* name;
+  TCODConsole* console;
+};
+std::vector<Drawn_console> drawn_consoles() {
+  return {{"con", con}, {"con_mini", con_mini}, {"con_tini", con_tini}, {"root", TCODConsole::root}};
+}
+
+// Every cell of a console: all its bytes, or for the root, whose cells are read through the console
+// calls, the glyph and both colours.
+std::vector<TCOD_ConsoleTile> cells_of(TCODConsole* c) {
+  if (const TCOD_Console* data = c->get_data()) return {data->begin(), data->end()};
+  std::vector<TCOD_ConsoleTile> cells;
+  for (int y = 0; y < c->getHeight(); ++y) {
+    for (int x = 0; x < c->getWidth(); ++x) {
+      const TCODColor fg = c->getCharForeground(x, y);
+      const TCODColor bg = c->getCharBackground(x, y);
+      cells.push_back({c->getChar(x, y), {fg.r, fg.g, fg.b, 255}, {bg.r, bg.g, bg.b, 255}});
+    }
+  }
+  return cells;
+}
+
+// Clears the root and draws a frame with a recompute; returns the cells of drawn_consoles().
+std::vector<std::vector<TCOD_ConsoleTile>> draw_frame_after_clear() {
+  TCODConsole::root->clear();
+  fov_recompute = true;
+  render_all();
+  std::vector<std::vector<TCOD_ConsoleTile>> frame;
+  for (const Drawn_console& d : drawn_consoles()) frame.push_back(cells_of(d.console));
+  return frame;
+}
+
+// The frame the next pass draws, with of con what clear_map_surface finds to clear cleared.
+std::vector<std::vector<TCOD_ConsoleTile>> draw_next_frame() {
+  clear_map_surface();
+  return draw_frame_after_clear();
+}
+
+// The same frame drawn plainly: onto a console of con's size cleared whole in con's colours, as
+// con->clear() clears, in place of con. con itself and what the renderer remembers of it are left as
+// the next pass's frame left them.
+std::vector<std::vector<TCOD_ConsoleTile>> draw_plain_frame() {
+  static TCODConsole plain_con(con->getWidth(), con->getHeight());
+  plain_con.setDefaultForeground(con->getDefaultForeground());
+  plain_con.setDefaultBackground(con->getDefaultBackground());
+  plain_con.clear();
+  TCODConsole* const real_con = con;
+  con = &plain_con;
+  auto frame = draw_frame_after_clear();
+  con = real_con;
+  return frame;
+}
+
+// The first cell where the next pass's frame differs from the same frame drawn plainly, or an empty
+// text. While the player is dead a pass clears neither con nor the root, so nothing is drawn then.
+std::string frame_differs_from_plain_redraw() {
+  if (alreadydead != 0) return "";
+  const auto next = draw_next_frame();
+  const auto plain = draw_plain_frame();
+  const std::vector<Drawn_console> consoles = drawn_consoles();
+  for (size_t k = 0; k < consoles.size(); ++k) {
+    const int w = consoles[k].console->getWidth();
+    for (size_t i = 0; i < next[k].size(); ++i) {
+      const TCOD_ConsoleTile& got = next[k][i];
+      const TCOD_ConsoleTile& want = plain[k][i];
+      if (std::memcmp(&got, &want, sizeof got) == 0) continue;
+      std::ostringstream out;
+      out << "the frame differs from a plain redraw on " << consoles[k].name << " (" << i % w << ", " << i / w
+          << "), glyph " << got.ch << " for " << want.ch << ", in view " << bigg;
+      return out.str();
+    }
+  }
+  return "";
+}
+
 // What the soak reached, so that a soak that stops reaching the game shows.
 struct Reached {
   int title_choices = 0, creation_binds = 0, creations_complete = 0;
@@ -385,6 +465,7 @@ class Soak : public Game_fixture, public ::testing::WithParamInterface<uint32_t>
           if (msg_log_list.size() > 12)
             broken = std::to_string(msg_log_list.size()) + " records after the draw";
         }
+        if (broken.empty()) broken = frame_differs_from_plain_redraw();
         if (!broken.empty()) throw Soak_break{broken};
       } catch (const Soak_break& b) {
         ADD_FAILURE() << where("main-loop", pass) << ": " << b.what;

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "display/glyphs.h"
+#include "display/renderer.h"
 #include "platform/platform.h"
 #include "play/main9.h"
 #include "world/level_generator.h"
@@ -53,6 +54,7 @@ void reset_globals() {
 
   for (TCODConsole* c : {con, con_mini, con_tini, mesg, load, widget_1, panel, r_panel}) reset_console(c);
   if (TCODConsole::root) reset_console(TCODConsole::root);
+  mark_surround_written();  // con was cleared behind the renderer's back
   for (int i = 1; i <= 5; ++i) {
     TCODConsole::setColorControl(static_cast<TCOD_colctrl_t>(i), TCODColor::white, TCODColor::black);
   }
