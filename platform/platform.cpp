@@ -2,9 +2,14 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -58,12 +63,13 @@ void watch_for_repaints() {
 }
 
 // Drops every auto-repeated key press that has an earlier press still waiting ahead of it in
-// SDL's queue, and the text event that follows a dropped letter. The queue is rebuilt only when
-// there is something to drop; every other event keeps its place.
-void drop_queued_repeats() {
+// SDL's queue, every auto-repeat of the key held_key (0: none), and the text event that follows
+// a dropped letter. The queue is rebuilt only when there is something to drop; every other
+// event keeps its place.
+void drop_queued_repeats(SDL_Keycode held_key) {
   SDL_PumpEvents();
   const int keys = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
-  if (keys < 2) return;
+  if (keys < (held_key != 0 ? 1 : 2)) return;
   std::vector<SDL_Event> events(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT));
   const int n = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, SDL_FIRSTEVENT,
                                SDL_LASTEVENT);
@@ -73,7 +79,7 @@ void drop_queued_repeats() {
   bool drop_text = false;
   for (const SDL_Event& e : events) {
     if (e.type == SDL_KEYDOWN) {
-      drop_text = e.key.repeat && press_waiting;
+      drop_text = e.key.repeat && (press_waiting || (held_key != 0 && e.key.keysym.sym == held_key));
       press_waiting = true;
       if (drop_text) continue;
     } else if (e.type == SDL_TEXTINPUT && drop_text) {
@@ -87,7 +93,113 @@ void drop_queued_repeats() {
   SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
 }
 
+// Set by the handler of SIGTERM, SIGINT and SIGHUP, which also writes a byte into the pipe, so
+// that a wait in poll() on its read end ends whichever thread the signal reached.
+volatile std::sig_atomic_t quit_signal = 0;
+int quit_pipe[2] = {-1, -1};
+
+extern "C" void note_quit_signal(int) {
+  quit_signal = 1;
+  const int saved = errno;
+  if (quit_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t ignored = write(quit_pipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
+const char* const DISPLAY_REMEDY = "; run the game in a desktop session, where DISPLAY names the X display";
+
+// The poll of poll_event; the auto-repeats of held_key (0: none) are dropped as well.
+TCOD_event_t poll_press(TCOD_key_t* key, TCOD_mouse_t* mouse, SDL_Keycode held_key) {
+  drop_queued_repeats(held_key);
+  for (;;) {
+    // libtcod stops at the first key event and leaves SDL's end-of-poll marker queued: the next
+    // call would end there, before the events behind it, and a held key act every other frame.
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+    const int ev = TCODSystem::checkForEvent(TCOD_EVENT_ANY, key, mouse);
+    // A release, or the TEXT press with no character that libtcod sends after a letter's press:
+    // the next event is looked at in the same poll.
+    const bool release = ev & TCOD_EVENT_KEY_RELEASE;
+    const bool text = (ev & TCOD_EVENT_KEY_PRESS) && key->vk == TCODK_TEXT;
+    if (release || text) continue;
+    if (!(ev & TCOD_EVENT_KEY_PRESS)) *key = TCOD_key_t{};
+    return static_cast<TCOD_event_t>(ev);
+  }
+}
+
+TCOD_key_t wait_keypress(bool flush, SDL_Keycode held_key) {
+  TCOD_key_t key{};
+  TCOD_mouse_t mouse{};
+  write_trace();
+  watch_for_repaints();
+  if (flush) {
+    while (TCODSystem::checkForEvent(TCOD_EVENT_ANY, &key, &mouse) != TCOD_EVENT_NONE) {
+    }
+    // Key presses libtcod has not taken from SDL yet are dropped too; a close request stays.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  }
+  // The caller has just shown the frame this wait is for.
+  repaint_due = false;
+  // libtcod's own wait ignores a closed window; this one ends the program instead.
+  for (;;) {
+    end_if_quit_requested();
+    if (wait_idle_hook) wait_idle_hook();
+    key = TCOD_key_t{};
+    if (poll_press(&key, &mouse, held_key) & TCOD_EVENT_KEY_PRESS) return key;
+    end_if_quit_requested();
+    if (repaint_due) {
+      repaint_due = false;
+      flush_console();
+    }
+    write_trace();
+    sleep_ms(10);
+  }
+}
+
 }  // namespace
+
+void guard_process() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null_fd = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+      dup2(null_fd, fd);
+      close(null_fd);
+    }
+  }
+  if (quit_pipe[0] < 0 && pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0) quit_pipe[0] = quit_pipe[1] = -1;
+  struct sigaction action {};
+  action.sa_handler = note_quit_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction old {};
+    // A signal the parent chose to ignore (nohup, a background job's SIGINT) stays ignored, as
+    // SDL leaves it too.
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+bool quit_signal_received() { return quit_signal != 0; }
+
+int quit_signal_fd() { return quit_pipe[0]; }
+
+void close_root_console() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) TCOD_quit();
+}
+
+std::string display_unreachable() {
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+  };
+  // A driver asked for by name is tried as asked; an empty name asks for none.
+  if (named("SDL_VIDEODRIVER") || named("DISPLAY") || named("WAYLAND_DISPLAY")) return "";
+  return std::string("no display was found to open the window on") + DISPLAY_REMEDY;
+}
 
 void open_root_console(int width, int height, const char* title) {
   // Without a GPU (Xvfb, most CI machines) that emulation runs on Mesa's software rasteriser and costs
@@ -99,7 +211,7 @@ void open_root_console(int width, int height, const char* title) {
 
 std::string display_problem() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string remedy = "; run the game in a desktop session, where DISPLAY names the X display";
+  const std::string remedy = DISPLAY_REMEDY;
   if (!TCOD_sys_get_sdl_window() || !driver) return "no display was found to open the window on" + remedy;
   // SDL falls back to drivers that show nothing when it finds no display; the tests ask for one.
   for (const char* hidden : {"offscreen", "dummy", "evdev"}) {
@@ -118,7 +230,7 @@ std::string display_problem() {
 }
 
 bool quit_requested() {
-  if (TCODConsole::isWindowClosed()) return true;
+  if (quit_signal_received() || TCODConsole::isWindowClosed()) return true;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   // Pumping brings the window's close and a SIGTERM (which SDL turns into a quit) into the queue.
   SDL_PumpEvents();
@@ -150,48 +262,12 @@ void flush_console() {
   TCODConsole::flush();
 }
 
-TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) {
-  // libtcod stops at the first key event and leaves SDL's end-of-poll marker queued: the next
-  // poll would end there, before the events behind it, and a held key act every other frame.
-  SDL_FlushEvent(SDL_POLLSENTINEL);
-  drop_queued_repeats();
-  int ev = TCODSystem::checkForEvent(TCOD_EVENT_ANY, key, mouse);
-  // libtcod follows a letter's press with a TEXT press that carries no character.
-  if ((ev & TCOD_EVENT_KEY_PRESS) && key->vk == TCODK_TEXT) {
-    ev &= ~TCOD_EVENT_KEY_PRESS;
-    *key = TCOD_key_t{};
-  }
-  return static_cast<TCOD_event_t>(ev);
-}
+TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) { return poll_press(key, mouse, 0); }
 
-TCOD_key_t wait_for_keypress(bool flush) {
-  TCOD_key_t key{};
-  TCOD_mouse_t mouse{};
-  write_trace();
-  watch_for_repaints();
-  if (flush) {
-    while (TCODSystem::checkForEvent(TCOD_EVENT_ANY, &key, &mouse) != TCOD_EVENT_NONE) {
-    }
-    // Key presses libtcod has not taken from SDL yet are dropped too; a close request stays.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-  }
-  // The caller has just shown the frame this wait is for.
-  repaint_due = false;
-  // libtcod's own wait ignores a closed window; this one ends the program instead.
-  for (;;) {
-    end_if_quit_requested();
-    if (wait_idle_hook) wait_idle_hook();
-    key = TCOD_key_t{};
-    if (poll_event(&key, &mouse) & TCOD_EVENT_KEY_PRESS) return key;
-    end_if_quit_requested();
-    if (repaint_due) {
-      repaint_due = false;
-      flush_console();
-    }
-    write_trace();
-    sleep_ms(10);
-  }
+TCOD_key_t wait_for_keypress(bool flush) { return wait_keypress(flush, 0); }
+
+TCOD_key_t wait_for_keypress_after(char letter) {
+  return wait_keypress(false, static_cast<SDL_Keycode>(letter));
 }
 
 bool is_key_pressed(TCOD_keycode_t key) {

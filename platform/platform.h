@@ -7,21 +7,42 @@
 #include <libtcod.hpp>
 #include <string>
 
-// Thrown by a wait or a pause when the window was closed or a quit was requested (SIGTERM);
-// main() catches it and returns 0, as a close in the main loop does.
+// Thrown by a wait or a pause when the window was closed or a quit was requested (SIGTERM,
+// SIGINT, SIGHUP); main() catches it and returns 0, as a close in the main loop does.
 struct Window_closed {};
+
+// The first thing the program does: opens /dev/null on each of the standard descriptors 0, 1
+// and 2 that the parent left closed (else the next file opened, the X connection among them,
+// would take its number), and makes SIGTERM, SIGINT and SIGHUP a quit request.
+void guard_process();
+
+// Whether SIGTERM, SIGINT or SIGHUP has arrived since guard_process().
+bool quit_signal_received();
+
+// A descriptor that turns readable when a quit signal arrives, for a wait in poll(); -1 before
+// guard_process().
+int quit_signal_fd();
+
+// Closes the window (at a way out, before the rest of the trace is written); nothing when
+// none is open.
+void close_root_console();
 
 // Opens the root console in a window of width x height cells with libtcod's SDL renderer. SDL's
 // emulation of the window's framebuffer through OpenGL is turned off first, unless the environment
 // variable SDL_FRAMEBUFFER_ACCELERATION says otherwise.
 void open_root_console(int width, int height, const char* title);
 
+// Before SDL is started: empty unless no display can be reached at all (neither DISPLAY nor
+// WAYLAND_DISPLAY set, and SDL_VIDEODRIVER not naming a driver), then what is wrong and what to
+// do, for the player.
+std::string display_unreachable();
+
 // After the root console was opened: empty when its window is on a display (or on the driver
 // that SDL_VIDEODRIVER asks for), else what is wrong and what to do, for the player.
 std::string display_problem();
 
-// Whether the window was closed or a quit requested. Looks at SDL's queue without taking
-// anything off it, so a key typed meanwhile still reaches the next poll.
+// Whether the window was closed or a quit requested (a quit signal among them). Looks at SDL's
+// queue without taking anything off it, so a key typed meanwhile still reaches the next poll.
 bool quit_requested();
 
 // Throws Window_closed when quit_requested().
@@ -33,16 +54,21 @@ void sleep_ms(int ms);
 // TCODConsole::flush (paced at the frame rate), after writing out the trace gathered so far.
 void flush_console();
 
-// One non-blocking poll (TCODSystem::checkForEvent). The TEXT event that libtcod sends
-// after a letter or Space is dropped, so one key press is one event. An auto-repeated press
-// that has an earlier press still waiting ahead of it is dropped (with a letter's text event):
-// a held key acts at most once per poll and stops at most one poll after its release.
+// One non-blocking poll (TCODSystem::checkForEvent) that reports at most one key press, the
+// oldest one pending. Key releases and the TEXT event that libtcod sends after a letter or
+// Space are passed over, so that neither costs a poll of its own. An auto-repeated press that
+// has an earlier press still waiting ahead of it is dropped (with a letter's text event): a
+// held key acts at most once per poll and stops at most one poll after its release.
 TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse);
 
 // Blocks until a key press and returns it; flush drops the presses pending at the call.
 // Shows the last frame again when the window is exposed, resized or restored meanwhile.
 // Throws Window_closed when the window is closed meanwhile.
 TCOD_key_t wait_for_keypress(bool flush);
+
+// The same wait for a prompt opened by the letter key: the presses typed since are kept, and
+// the letter's own auto-repeats (the key still held) are dropped, pending or to come.
+TCOD_key_t wait_for_keypress_after(char letter);
 
 // Whether the key is held now.
 bool is_key_pressed(TCOD_keycode_t key);

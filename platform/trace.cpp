@@ -1,4 +1,5 @@
-// The trace sink: poll() before every write, so a write never waits for the reader.
+// The trace sink: poll() before every write, so a write never waits for the reader unless the
+// sink means to wait.
 #include "platform/trace.h"
 
 #include <poll.h>
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <iostream>
@@ -17,10 +17,6 @@ namespace {
 
 // Room reported by poll() is room for one write of PIPE_BUF bytes.
 constexpr size_t CHUNK = PIPE_BUF;
-// A way out gives up on a reader that takes nothing for this long...
-constexpr int STALL_MS = 100;
-// ...and, once a close or quit is requested, on one that takes longer than this in all.
-constexpr auto CLOSE_LINGER = std::chrono::milliseconds(200);
 // While more than the bound is held, the wait for the reader looks for a close this often.
 constexpr int BOUND_WAIT_MS = 20;
 
@@ -46,6 +42,11 @@ bool Trace_sink::write_some(int timeout_ms) {
   int ready = poll(&p, 1, timeout_ms);
   if (ready < 0) return errno == EINTR;
   if (ready == 0) return false;
+  write_ready(p);
+  return true;
+}
+
+void Trace_sink::write_ready(pollfd& p) {
   while (held() > 0) {
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
       // The reader has gone: the trace ends here.
@@ -53,7 +54,7 @@ bool Trace_sink::write_some(int timeout_ms) {
       buffer_.clear();
       buffer_.shrink_to_fit();
       sent_ = 0;
-      return true;
+      return;
     }
     if (!(p.revents & POLLOUT)) break;
     ssize_t written = write(fd_, buffer_.data() + sent_, std::min(held(), CHUNK));
@@ -74,7 +75,6 @@ bool Trace_sink::write_some(int timeout_ms) {
     buffer_.erase(0, sent_);
     sent_ = 0;
   }
-  return true;
 }
 
 void Trace_sink::write_out() {
@@ -87,12 +87,20 @@ void Trace_sink::write_out() {
 }
 
 void Trace_sink::finish() {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  while (!ended_ && held() > 0) {
-    if (!write_some(STALL_MS)) return;
-    if (Clock::now() - start > CLOSE_LINGER && quit_requested()) return;
+  // The wait has no end of its own: the reader taking the rest, the reader going away or a quit
+  // signal (the descriptor that the signal handler writes to) ends it.
+  pollfd p[2] = {{fd_, POLLOUT, 0}, {quit_signal_fd(), POLLIN, 0}};
+  const nfds_t count = p[1].fd >= 0 ? 2 : 1;
+  while (!ended_ && held() > 0 && !quit_signal_received()) {
+    p[0].revents = 0;
+    if (poll(p, count, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (p[0].revents != 0) write_ready(p[0]);
   }
+  // After a quit signal: what the reader takes now, without waiting.
+  if (!ended_ && held() > 0) write_some(0);
 }
 
 void start_trace() {

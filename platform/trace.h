@@ -1,7 +1,10 @@
 // The trace: the lines the game writes to std::cout, gathered in memory and written to standard
 // output at each flush of the console, before each blocking wait and at every way out. A reader
-// that goes away ends the trace, not the game; a reader that stalls never blocks the game.
+// that goes away ends the trace, not the game. During play a reader that stalls blocks the game
+// only once the bound is held for it; at a way out the game waits for it to take the rest.
 #pragma once
+
+#include <poll.h>
 
 #include <cstddef>
 #include <streambuf>
@@ -20,8 +23,9 @@ class Trace_sink : public std::streambuf {
   // is held it waits for the reader, and throws Window_closed on a close or quit request.
   void write_out();
 
-  // At a way out: writes what is left while the reader keeps taking it; stops when the
-  // reader takes nothing for a moment, and soon after a close or quit request.
+  // At a way out: writes what is left, waiting for the reader as long as it holds its end open.
+  // Stops early when the reader goes away, or at a quit signal (quit_signal_received()), after
+  // writing what the reader takes without waiting.
   void finish();
 
   size_t held() const { return buffer_.size() - sent_; }
@@ -36,6 +40,8 @@ class Trace_sink : public std::streambuf {
   // Waits at most timeout_ms for room, then writes as much as the reader takes without
   // waiting; false when there was no room.
   bool write_some(int timeout_ms);
+  // Writes as much as the reader takes without waiting, p being poll()'s answer for fd_.
+  void write_ready(pollfd& p);
 
   int fd_;
   size_t bound_;

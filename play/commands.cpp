@@ -140,16 +140,14 @@ void dig_prompt() {
   TCODConsole::blit(con, 0, 0, win_x, win_y, TCODConsole::root, 0, 0, 1.0f, 1.0f);
   flush_console();
 
-  // A key press with no arrow held waits again; closing the window throws Window_closed,
-  // which ends the program.
+  // The keys typed since the 'p' count, so that an arrow typed right after it digs: an arrow
+  // press chooses its own direction, any other press the first arrow held, and with none held
+  // the prompt waits again. Closing the window throws Window_closed, which ends the program.
   const Direction* chosen = nullptr;
   while (chosen == nullptr) {
-    wait_for_keypress(true);
+    chosen = arrow_of(wait_for_keypress_after('p'));
     for (const Direction& d : directions) {
-      if (is_key_pressed(d.vk)) {
-        chosen = &d;
-        break;
-      }
+      if (chosen == nullptr && is_key_pressed(d.vk)) chosen = &d;
     }
   }
 

@@ -20,8 +20,9 @@
 namespace {
 
 constexpr const char* FONT_SHEET = "terminal.png";
-constexpr int SHEET_WIDTH = 16 * 8;
-constexpr int SHEET_HEIGHT = 256 * 8;
+// The sheet's layout: 16 columns by 256 rows of equal cells, of whatever size the font draws.
+constexpr int SHEET_COLUMNS = 16;
+constexpr int SHEET_ROWS = 256;
 
 const char* const FONT_REMEDY = "; `bash scripts/play.sh` builds it and starts the game in the build folder";
 
@@ -54,10 +55,12 @@ std::string font_sheet_problem(const std::string& path) {
   int height = 0;
   TCOD_image_get_size(image, &width, &height);
   TCOD_image_delete(image);
-  if (width != SHEET_WIDTH || height != SHEET_HEIGHT) {
+  if (width <= 0 || height <= 0 || width % SHEET_COLUMNS != 0 || height % SHEET_ROWS != 0) {
     return cannot_start(sheet + " is " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels, not the " + std::to_string(SHEET_WIDTH) + " x " +
-                        std::to_string(SHEET_HEIGHT) + " sheet the game needs" + FONT_REMEDY);
+                        " pixels; it must hold " + std::to_string(SHEET_COLUMNS) + " x " +
+                        std::to_string(SHEET_ROWS) + " equal cells, a width divisible by " +
+                        std::to_string(SHEET_COLUMNS) + " and a height by " + std::to_string(SHEET_ROWS) +
+                        " (128 x 2048 for 8-pixel cells)" + FONT_REMEDY);
   }
   return "";
 }
@@ -65,11 +68,16 @@ std::string font_sheet_problem(const std::string& path) {
 void start_up() {
   std::string problem = font_sheet_problem(FONT_SHEET);
   if (!problem.empty()) throw Start_up_failed{problem};
-  TCODConsole::setCustomFont(FONT_SHEET, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
+  TCODConsole::setCustomFont(FONT_SHEET, TCOD_FONT_LAYOUT_ASCII_INCOL, SHEET_COLUMNS, SHEET_ROWS);
   TCODSystem::setFps(LIMIT_FPS);
   make_map(player);
   fill_fov_map(fov_map);
   fill_fov_map(fov_map_mons);
+  // Found out before SDL starts: its probing of every driver would write lines of its own.
+  problem = display_unreachable();
+  if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
+  // A quit signal during the steps above ends the program before the window opens.
+  end_if_quit_requested();
   try {
     open_root_console(win_x, win_y, "Kyr");
   } catch (const std::exception&) {
@@ -82,8 +90,9 @@ void start_up() {
 }
 
 int kyr_main() {
+  guard_process();
   start_trace();
-  int status = 0;
+  std::string failure;
   try {
     start_up();
     Title_choice choice = title_loop();
@@ -91,10 +100,13 @@ int kyr_main() {
     if (choice == Title_choice::skip) run_main_loop();
   } catch (const Window_closed&) {
     // A close during a wait or a pause ends the program like a close in the main loop.
-  } catch (const Start_up_failed& failure) {
-    std::cerr << failure.message << '\n';
-    status = 1;
+  } catch (const Start_up_failed& failed) {
+    failure = failed.message;
   }
+  // The window goes at once; the rest of the trace may wait for its reader.
+  close_root_console();
   finish_trace();
-  return status;
+  // The failure's line comes last, after the trace, so that it is not lost above it.
+  if (!failure.empty()) std::cerr << failure << '\n';
+  return failure.empty() ? 0 : 1;
 }

@@ -10,7 +10,7 @@ struct Start_up_failed {
 };
 
 // What is wrong with the font sheet at path, as a line for the player; empty when it opens as
-// the 128 x 2048 PNG sheet the game needs.
+// a PNG of 16 x 256 equal cells, the layout the game needs.
 std::string font_sheet_problem(const std::string& path);
 
 // main's start-up steps: font, frame rate, first level, window, glyph bindings. Throws

@@ -258,19 +258,23 @@ TEST_F(Commands, RegenerateRevivesTheDeadPlayer) {
   }
 }
 
-// The dig opens one tile, in the first held arrow's direction, on the player's map only.
-TEST_F(Commands, DigOpensTheTileOfTheFirstHeldArrow) {
+// The dig opens one tile, on the player's map only: an arrow press digs its own way, any other
+// press the first arrow held (Up, Down, Left, Right), so that a tapped arrow already released
+// still digs.
+TEST_F(Commands, DigOpensTheTileOfTheArrowPressedOrHeld) {
   struct Case {
+    TCOD_keycode_t press;
     std::set<TCOD_keycode_t> held;
     const char* line;
     int tx, ty;
   } cases[] = {
-      {{TCODK_UP}, "Dig up.", 20, 19},
-      {{TCODK_DOWN}, "Dig down.", 20, 21},
-      {{TCODK_LEFT}, "Dig left.", 19, 20},
-      {{TCODK_RIGHT}, "Dig right.", 21, 20},
-      {{TCODK_UP, TCODK_LEFT}, "Dig up.", 20, 19},
-      {{TCODK_RIGHT, TCODK_DOWN}, "Dig down.", 20, 21},
+      {TCODK_UP, {}, "Dig up.", 20, 19},
+      {TCODK_DOWN, {}, "Dig down.", 20, 21},
+      {TCODK_LEFT, {}, "Dig left.", 19, 20},
+      {TCODK_RIGHT, {}, "Dig right.", 21, 20},
+      {TCODK_LEFT, {TCODK_UP}, "Dig left.", 19, 20},
+      {TCODK_SPACE, {TCODK_UP, TCODK_LEFT}, "Dig up.", 20, 19},
+      {TCODK_SPACE, {TCODK_RIGHT, TCODK_DOWN}, "Dig down.", 20, 21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -280,7 +284,7 @@ TEST_F(Commands, DigOpensTheTileOfTheFirstHeldArrow) {
     player.x = 20;
     player.y = 20;
     Dig_script script;
-    script.presses.push_back(arrow_press(*c.held.begin(), c.held));
+    script.presses.push_back(arrow_press(c.press, c.held));
     script.install();
     push_letter('p');
     Stdout_capture out;
@@ -361,6 +365,57 @@ TEST_F(Commands, DigAtTheMapEdgeChangesNoTile) {
     for (const Tile& t : map_array) after.push_back(t.blocked);
     EXPECT_EQ(after, before);
     EXPECT_EQ(out.lines().size(), 1u);
+  }
+}
+
+// The prompt's wait dropped the keys pending at its start, so an arrow typed right after the 'p'
+// was lost and the prompt stayed open; and a repeat of a held 'p', taken for a key typed at the
+// prompt, dug the way of the arrow held and left that arrow's press to step as well. The keys
+// after the 'p' are queued with it, or at the prompt's first look at the queue; no arrow is held
+// unless the case says so.
+TEST_F(Commands, DigTakesTheArrowTypedRightAfterP) {
+  struct Case {
+    const char* name;
+    bool at_prompt;  // the repeats and the arrow come while the prompt waits
+    int p_repeats;   // auto-repeats of 'p' ahead of the arrow
+    TCOD_keycode_t arrow;
+    std::set<TCOD_keycode_t> held;
+    const char* line;
+  } cases[] = {
+      {"p and an arrow in one pass", false, 0, TCODK_DOWN, {}, "Dig down."},
+      {"p held, its repeats and an arrow in one pass", false, 3, TCODK_LEFT, {}, "Dig left."},
+      {"p held at the prompt, then an arrow held", true, 2, TCODK_RIGHT, {TCODK_RIGHT}, "Dig right."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    carve(10, 10, 30, 30);
+    refill_fov();
+    player.x = 20;
+    player.y = 20;
+    auto push_the_rest = [&c]() {
+      for (int i = 0; i < c.p_repeats; ++i) push_letter('p', true, true);
+      push_key(c.arrow);
+    };
+    // A prompt that never sees the arrow fails the case instead of waiting for good.
+    int turns = 0;
+    wait_idle_hook = [&]() {
+      if (++turns == 1 && c.at_prompt) push_the_rest();
+      if (turns == 50) push_quit();
+    };
+    key_held_hook = [&c](TCOD_keycode_t k) { return c.held.count(k) > 0; };
+    push_letter('p');
+    if (!c.at_prompt) push_the_rest();
+    Stdout_capture out;
+    std::vector<int> results;
+    try {
+      for (int pass = 0; pass < 4; ++pass) results.push_back(handle_keys(player));
+    } catch (const Window_closed&) {
+      ADD_FAILURE() << "the prompt waited for another key";
+      drain_events();
+    }
+    EXPECT_EQ(out.lines(), std::vector<std::string>{c.line});
+    EXPECT_EQ(results, (std::vector<int>{took_turn, no_turn, no_turn, no_turn})) << "one dig, then nothing";
   }
 }
 

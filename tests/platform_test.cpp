@@ -1,9 +1,13 @@
-// The platform layer: the window's framebuffer setting, its sleep, held keys in the poll, a close
-// or quit seen during pauses without losing keys, the blocking wait's repaint of an exposed
-// window, and the harness's key injection through the poll.
+// The platform layer: the window's framebuffer setting, its sleep, held keys and releases in the
+// poll, a close or quit seen during pauses without losing keys, the blocking wait's repaint of an
+// exposed window, the harness's key injection through the poll, the look for a display before
+// SDL starts and the standard descriptors.
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,15 +33,19 @@ Key released(char name) { return Key{name, false, true}; }
 
 TCOD_keycode_t arrow(char name) { return name == 'U' ? TCODK_UP : TCODK_DOWN; }
 
+bool is_arrow(char name) { return name == 'U' || name == 'D'; }
+
 void push(const Key& k) {
   if (k.release) {
     SDL_Event ev{};
     ev.type = SDL_KEYUP;
     ev.key.state = SDL_RELEASED;
-    ev.key.keysym.sym = k.name == 'U' ? SDLK_UP : SDLK_DOWN;
+    ev.key.keysym.sym = !is_arrow(k.name) ? static_cast<SDL_Keycode>(k.name)
+                        : k.name == 'U'   ? SDLK_UP
+                                          : SDLK_DOWN;
     ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
     SDL_PushEvent(&ev);
-  } else if (k.name == 'U' || k.name == 'D') {
+  } else if (is_arrow(k.name)) {
     push_key(arrow(k.name), k.repeat);
   } else {
     push_letter(k.name, true, k.repeat);
@@ -125,6 +133,39 @@ TEST_F(Platform, PollDropsRepeatsThatQueueBehindAPress) {
     }
     EXPECT_TRUE(queue_empty());
     EXPECT_EQ(got, k.presses);
+  }
+}
+
+// A key's release took a poll of its own, and so did a letter's text event: every typed key cost
+// two or three passes, and keys typed faster than ten a second piled up and acted long after.
+// Each case queues its events at once; each poll must take the next press, in the order typed.
+TEST_F(Platform, ReleasesAndTextEventsTakeNoPoll) {
+  struct Case {
+    const char* name;
+    std::vector<Key> queued;
+    std::vector<std::string> polls;  // what each poll reports, down to an empty queue
+  };
+  const Case cases[] = {
+      {"a press with its release", {typed('D'), released('D')}, {"D"}},
+      {"three pairs at once",
+       {typed('D'), released('D'), typed('D'), released('D'), typed('D'), released('D')},
+       {"D", "D", "D"}},
+      {"two keys interleaved", {typed('U'), typed('D'), released('U'), released('D')}, {"U", "D"}},
+      {"two letters, each with its text and release",
+       {typed('x'), released('x'), typed('d'), released('d')},
+       {"x", "d"}},
+      {"releases ahead of a press", {released('U'), released('D'), typed('U')}, {"U"}},
+      {"a release alone", {released('D')}, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    drain_events();
+    for (const Key& key : k.queued) push(key);
+    std::vector<std::string> got;
+    for (size_t i = 0; i < k.polls.size(); ++i) got.push_back(poll_once());
+    EXPECT_EQ(got, k.polls);
+    EXPECT_EQ(poll_once(), "") << "a poll more than the presses";
+    EXPECT_TRUE(queue_empty());
   }
 }
 
@@ -314,4 +355,72 @@ TEST_F(Platform, FramebufferEmulationOffUnlessTheEnvironmentSaysOtherwise) {
     EXPECT_STREQ(hint, c.hint);
   }
   unsetenv(variable);
+}
+
+// With no display at all SDL probed every driver, and libwayland wrote a line of its own on
+// stderr before the game's; a driver named in SDL_VIDEODRIVER must still be tried as asked.
+TEST(Display, UnreachableOnlyWithNoDisplayAndNoDriverNamed) {
+  struct Case {
+    const char* display;  // null: not set
+    const char* wayland;
+    const char* driver;
+    bool unreachable;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, true},  {"", "", "", true},
+      {":0", nullptr, nullptr, false},    {nullptr, "wayland-0", nullptr, false},
+      {nullptr, nullptr, "dummy", false}, {nullptr, nullptr, "x11", false},
+  };
+  const char* names[3] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  std::string saved[3];
+  bool was_set[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* value = std::getenv(names[i]);
+    was_set[i] = value != nullptr;
+    saved[i] = value ? value : "";
+  }
+  for (const Case& c : cases) {
+    const char* values[3] = {c.display, c.wayland, c.driver};
+    SCOPED_TRACE(testing::Message() << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-")
+                                    << " " << (c.driver ? c.driver : "-"));
+    for (int i = 0; i < 3; ++i) {
+      if (values[i])
+        setenv(names[i], values[i], 1);
+      else
+        unsetenv(names[i]);
+    }
+    const std::string problem = display_unreachable();
+    EXPECT_EQ(!problem.empty(), c.unreachable) << problem;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (was_set[i])
+      setenv(names[i], saved[i].c_str(), 1);
+    else
+      unsetenv(names[i]);
+  }
+}
+
+// `kyr >&-`: the X connection took descriptor 1, the trace was written into it and the game hung
+// in its first flush. A closed standard descriptor is opened on /dev/null; an open one is kept.
+TEST(Process, ClosedStandardDescriptorsOpenOnDevNull) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        struct stat null_device {};
+        if (stat("/dev/null", &null_device) != 0) std::_Exit(2);
+        const int kept = dup(STDERR_FILENO);
+        close(STDIN_FILENO);
+        close(STDOUT_FILENO);
+        guard_process();
+        auto is_null = [&null_device](int fd) {
+          struct stat st {};
+          return fstat(fd, &st) == 0 && st.st_rdev == null_device.st_rdev && S_ISCHR(st.st_mode);
+        };
+        struct stat err {};
+        struct stat kept_st {};
+        const bool stderr_kept = fstat(STDERR_FILENO, &err) == 0 && fstat(kept, &kept_st) == 0 &&
+                                 err.st_ino == kept_st.st_ino && err.st_dev == kept_st.st_dev;
+        const bool read_only = (fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) == O_RDONLY;
+        std::_Exit(is_null(STDIN_FILENO) && is_null(STDOUT_FILENO) && read_only && stderr_kept ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }

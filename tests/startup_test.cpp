@@ -78,7 +78,8 @@ TEST(Globals, TuningValues) {
 }
 
 // A font sheet the game cannot use started it with every glyph garbled and no word said, or
-// aborted it; start-up names what is wrong with it instead.
+// aborted it; start-up names what is wrong with it instead. A sheet of larger cells in the same
+// layout was refused as if it were of the wrong layout.
 TEST(Start_up, FontSheetProblems) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::temp_directory_path() / ("kyr_font_" + std::to_string(getpid()));
@@ -90,8 +91,12 @@ TEST(Start_up, FontSheetProblems) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
     return (folder / name).string();
   };
-  TCODImage small(64, 64);
-  small.save((folder / "small.png").c_str());
+  auto sheet_of = [&folder](int w, int h) {
+    const std::string path =
+        (folder / ("sheet_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
+    TCODImage(w, h).save(path.c_str());
+    return path;
+  };
   fs::create_directories(folder / "folder.png");
   struct Case {
     const char* name;
@@ -104,7 +109,14 @@ TEST(Start_up, FontSheetProblems) {
       {"empty", make("empty.png", ""), " is empty"},
       {"not a PNG", make("text.png", "terminal font\n"), " is not a PNG image"},
       {"truncated", make("half.png", good.substr(0, good.size() / 2)), " is truncated or damaged"},
-      {"wrong size", (folder / "small.png").string(), " is 64 x 64 pixels, not the 128 x 2048 sheet"},
+      // The layout is fixed, 16 x 256 equal cells; the size of a cell is the font's.
+      {"16-pixel cells", sheet_of(256, 4096), ""},
+      {"4-pixel cells", sheet_of(64, 1024), ""},
+      {"neither divides", sheet_of(64, 64), " is 64 x 64 pixels; it must hold 16 x 256 equal cells"},
+      {"only the width wrong", sheet_of(120, 2048),
+       " is 120 x 2048 pixels; it must hold 16 x 256 equal cells"},
+      {"only the height wrong", sheet_of(128, 2000),
+       " is 128 x 2000 pixels; it must hold 16 x 256 equal cells"},
       {"a folder", (folder / "folder.png").string(), " is not a file"},
   };
   for (const Case& k : cases) {

@@ -172,9 +172,11 @@ TEST(Trace, PastTheBoundWaitsForTheReaderButNotPastAClose) {
       testing::ExitedWithCode(0), "");
 }
 
-// The way out: a reader that keeps reading gets everything; one that never reads costs the way
-// out a moment, not forever.
-TEST(Trace, FinishDrainsAReadingReaderAndLeavesAStalledOne) {
+// The way out gave up on a reader that took nothing for 100 ms: one that paused (a pager, a
+// slow consumer) lost the tail, the last line cut. Now it gets every byte however late it
+// reads; one that goes away ends the wait; a quit signal ends it at once, after what the reader
+// takes without waiting.
+TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string text = lines(0, 5000);
   EXPECT_EXIT(
@@ -185,16 +187,15 @@ TEST(Trace, FinishDrainsAReadingReaderAndLeavesAStalledOne) {
         put(sink, text);
         std::string got;
         std::thread reader([&]() {
-          for (int idle = 0; idle < 200; ++idle) {
-            std::string part = pipe.take(256);
-            if (!part.empty()) idle = 0;
-            got += part;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          std::this_thread::sleep_for(std::chrono::milliseconds(400));  // starts late
+          while (got.size() < text.size()) {
+            got += pipe.take(256);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
           }
         });
         sink.finish();
         reader.join();
-        std::_Exit(got == text ? 0 : 1);
+        std::_Exit(got == text && sink.held() == 0 ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
@@ -203,8 +204,36 @@ TEST(Trace, FinishDrainsAReadingReaderAndLeavesAStalledOne) {
         Pipe pipe(4096);
         Trace_sink sink(pipe.write_end);
         put(sink, text);
+        std::thread reader([&]() {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          pipe.take(1000);
+          pipe.close_reader();
+        });
         sink.finish();
-        std::_Exit(sink.held() > 0 ? 0 : 1);
+        reader.join();
+        std::_Exit(sink.ended() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EXIT(
+        {
+          alarm(20);
+          guard_process();
+          Pipe pipe(4096);
+          Trace_sink sink(pipe.write_end);
+          put(sink, text);
+          // The signal reaches another thread than the waiting one.
+          std::thread sender([sig]() {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(getpid(), sig);
+          });
+          sink.finish();
+          sender.join();
+          const std::string got = pipe.take();
+          std::_Exit(
+              quit_signal_received() && got.size() >= 4096 && text.compare(0, got.size(), got) == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
 }

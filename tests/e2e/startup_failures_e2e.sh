@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Start-ups that cannot succeed: a font sheet that is missing, empty, not a PNG, truncated, of the
-# wrong size or not a file, and no display at all. Each ends the game with exit status 1 and one
-# line on standard error that says what is wrong; SDL's dummy driver, asked for by name, still
-# runs the game, which then ends with 0 on SIGTERM.
+# Start-ups that cannot succeed: a font sheet that is missing, empty, not a PNG, truncated, not of
+# 16 x 256 equal cells or not a file, and no display at all. Each ends the game with exit status 1
+# and one line on standard error that says what is wrong, written after the trace; a sheet of
+# larger cells in that layout, and SDL's dummy driver asked for by name, still run the game.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -42,6 +42,9 @@ for name in missing empty not_png truncated wrong_size folder; do mkdir -p "$E2E
 echo "not a font sheet" >"$E2E_WORK/not_png/terminal.png"
 head -c "$(($(stat -c %s "$sheet") / 2))" "$sheet" >"$E2E_WORK/truncated/terminal.png"
 convert -size 64x64 xc:black "PNG24:$E2E_WORK/wrong_size/terminal.png"
+mkdir -p "$E2E_WORK/wrong_width" "$E2E_WORK/wrong_height"
+convert -size 120x2048 xc:black "PNG24:$E2E_WORK/wrong_width/terminal.png"
+convert -size 128x2040 xc:black "PNG24:$E2E_WORK/wrong_height/terminal.png"
 mkdir -p "$E2E_WORK/folder/terminal.png"
 
 start_xvfb  # a display for the window, so that only the font sheet is wrong
@@ -50,7 +53,9 @@ expect_failure missing "^kyr: cannot start: the font sheet terminal\.png is miss
 expect_failure empty "^kyr: cannot start: the font sheet terminal\.png is empty;.*$remedy"
 expect_failure not_png "^kyr: cannot start: the font sheet terminal\.png is not a PNG image;.*$remedy"
 expect_failure truncated "^kyr: cannot start: the font sheet terminal\.png is truncated or damaged;.*$remedy"
-expect_failure wrong_size "^kyr: cannot start: the font sheet terminal\.png is 64 x 64 pixels, not the 128 x 2048 sheet.*$remedy"
+expect_failure wrong_size "^kyr: cannot start: the font sheet terminal\.png is 64 x 64 pixels; it must hold 16 x 256 equal cells.*$remedy"
+expect_failure wrong_width "^kyr: cannot start: the font sheet terminal\.png is 120 x 2048 pixels; it must hold 16 x 256 equal cells"
+expect_failure wrong_height "^kyr: cannot start: the font sheet terminal\.png is 128 x 2040 pixels; it must hold 16 x 256 equal cells"
 expect_failure folder "^kyr: cannot start: the font sheet terminal\.png is not a file;.*$remedy"
 if [ "$(id -u)" != 0 ]; then  # root reads a file whatever its mode
   mkdir -p "$E2E_WORK/unreadable"
@@ -59,17 +64,50 @@ if [ "$(id -u)" != 0 ]; then  # root reads a file whatever its mode
   expect_failure unreadable "^kyr: cannot start: the font sheet terminal\.png cannot be read \(Permission denied\)"
 fi
 
-# No display: SDL would open the window on its offscreen driver, which shows nothing. An empty
-# runtime folder keeps the Wayland probe from writing a line of its own.
+# No display: found out before SDL starts, whose probing would write lines of its own (libwayland's
+# "XDG_RUNTIME_DIR is invalid or not set" among them). The line comes last, after the first level's
+# trace: under 2>&1 it is the last line, not the first.
 mkdir -p "$E2E_WORK/no_display" "$E2E_WORK/runtime"
 chmod 700 "$E2E_WORK/runtime"
 cp "$sheet" "$E2E_WORK/no_display/terminal.png"
+no_display_line="^kyr: cannot start: no display was found to open the window on;.*DISPLAY"
+expect_failure no_display "$no_display_line" -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
+rc="$(
+  cd "$E2E_WORK/no_display" &&
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+      timeout 20 "$E2E_GAME" >both.txt 2>&1 </dev/null
+  echo $?
+)"
+[ "$rc" = 1 ] || fail "no display, 2>&1: exit status $rc, expected 1"
+grep -q '^num_rooms: 0$' "$E2E_WORK/no_display/both.txt" || fail "no display, 2>&1: the first level's trace is missing"
+tail -n 1 "$E2E_WORK/no_display/both.txt" | grep -E -q -- "$no_display_line" ||
+  fail "no display, 2>&1: the last line is \"$(tail -n 1 "$E2E_WORK/no_display/both.txt")\", not the game's"
+[ "$(grep -c 'cannot start' "$E2E_WORK/no_display/both.txt")" = 1 ] || fail "no display, 2>&1: the line is there twice"
+
+# A display named that nobody serves: SDL falls back to its offscreen driver, which shows nothing.
+# An empty runtime folder keeps the Wayland probe from writing a line of its own.
 expect_failure no_display "^kyr: cannot start: no display was found: the window opened on SDL's offscreen driver.*DISPLAY" \
-  -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+  -u WAYLAND_DISPLAY DISPLAY=:9999 XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 
 # No display, and the X driver asked for by name: libtcod cannot open the window at all.
 expect_failure no_display "^kyr: cannot start: no display was found to open the window on;.*DISPLAY" \
   -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_WORK/runtime" SDL_VIDEODRIVER=x11
+
+# A sheet of 16-pixel cells in the same layout, 256 x 4096, is no failure: the game opens its
+# window with it, plays and ends with 0 on a close.
+mkdir -p "$E2E_WORK/big_cells"
+cp "$E2E_GAME" "$E2E_WORK/big_cells/"
+convert "$sheet" -filter point -resize 200% "PNG24:$E2E_WORK/big_cells/terminal.png"
+[ "$(image_size "$E2E_WORK/big_cells/terminal.png")" = 256x4096 ] || fail "the 16-pixel sheet is $(image_size "$E2E_WORK/big_cells/terminal.png")"
+E2E_BUILD_DIR="$E2E_WORK/big_cells" E2E_GAME="$E2E_WORK/big_cells/$(basename "$E2E_GAME")" start_game
+settle 1
+send_keys Down Return
+settle 1
+geometry="$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Geometry:/ { print $2 }')"
+[ "$geometry" = 2048x1456 ] || fail "the window of 16-pixel cells is $geometry, not 2048x1456"
+close_window
+wait_exit 0
+[ ! -s "$E2E_WORK/stderr.txt" ] || fail "the 16-pixel sheet run wrote on stderr: $(cat "$E2E_WORK/stderr.txt")"
 
 # The dummy driver, asked for, is no failure: the game runs until SIGTERM ends it with 0.
 (

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The trace into a pipe: a reader that leaves after 100 bytes (`kyr | head -c 100`) ends the
 # trace, not the game, which plays on with its window and ends with 0 on a close; a reader that
-# never reads never freezes the game: with the pipe full, a close still ends it with 0 at once.
+# never reads never freezes the game: with the pipe full, a close still takes the window away at
+# once, and SIGTERM then ends the game's wait for its reader with 0; a reader that starts reading
+# only after 'q' gets the whole trace.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# window_shown: the game's window is still on the screen.
+window_shown() { xdotool search --onlyvisible --name '^Kyr$' >/dev/null 2>&1; }
 
 # The goal's 0.5 s from a close to the exit, with 0.5 s to spare for a busy machine.
 EXIT_BOUND_MS=1000
@@ -54,13 +59,58 @@ for _ in $(seq 20); do
   sleep 0.8
 done
 game_running || fail "the game ended with its trace's reader stalled"
+# A close takes the window away at once; the game then waits for its reader to take the rest,
+# until SIGTERM ends it with 0 at once.
 start_ms="$(now_ms)"
 close_window
+while window_shown && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
+took_ms=$(($(now_ms) - start_ms))
+e2e_log "with a reader that never reads, the window went $took_ms ms after the close"
+[ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the window stayed $took_ms ms after the close (bound $EXIT_BOUND_MS ms)"
+sleep 0.5
+game_running || fail "the game ended before its reader took the rest of the trace"
+start_ms="$(now_ms)"
+kill -TERM "$E2E_GAME_PID"
 while game_running && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
 took_ms=$(($(now_ms) - start_ms))
 wait_exit 0
 kill "$reader" 2>/dev/null
 wait "$reader" 2>/dev/null
-e2e_log "with a reader that never reads, the game ended $took_ms ms after the close"
-[ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the game took $took_ms ms to end after the close (bound $EXIT_BOUND_MS ms)"
+e2e_log "waiting for its reader, the game ended $took_ms ms after SIGTERM"
+[ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the game took $took_ms ms to end after SIGTERM (bound $EXIT_BOUND_MS ms)"
+
+# --- a reader that starts reading only after 'q' -----------------------------------------------
+# tee is the game's reader and stalls as soon as the late reader's pipe is full; after 'q' the
+# late reader gets every byte tee got, and tee every byte of the trace, ending in a line end.
+tee "$E2E_WORK/tee.txt" <"$E2E_STDOUT" | (
+  sleep 8
+  cat >"$E2E_WORK/late.txt"
+) &
+reader=$!
+start_game
+settle 1
+send_keys Down Return
+settle 1
+for _ in $(seq 25); do
+  send_keys r
+  sleep 0.3
+done
+# A combat prompt takes a 'q' as its "any key": 'q' again until one quits.
+for _ in $(seq 6); do
+  start_ms="$(now_ms)"
+  xdotool key q
+  while window_shown && [ $(($(now_ms) - start_ms)) -lt 3000 ]; do sleep 0.01; done
+  took_ms=$(($(now_ms) - start_ms))
+  window_shown || break
+done
+e2e_log "with a reader that starts late, the window went $took_ms ms after 'q'"
+[ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the window stayed $took_ms ms after 'q' (bound $EXIT_BOUND_MS ms)"
+wait_exit 0 30
+wait "$reader"
+levels="$(grep -c '^num_rooms: 0$' "$E2E_WORK/late.txt")"
+e2e_log "the late reader got $(wc -c <"$E2E_WORK/late.txt") bytes, $levels levels"
+cmp -s "$E2E_WORK/tee.txt" "$E2E_WORK/late.txt" || fail "the late reader did not get every byte tee got"
+[ "$(tail -c 1 "$E2E_WORK/late.txt" | od -An -c | tr -d ' ')" = '\n' ] || fail "the trace ends in mid-line"
+# Most of the 25 'r' make a level (a combat prompt takes a few); the pipes hold about 8.
+[ "$levels" -ge 15 ] || fail "the late reader got $levels levels, not the 15 or more made"
 pass

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The process around the game: started with standard input, output or error closed (`kyr >&-`),
+# it opens its window, plays and ends with 0 on a close; SIGHUP in play ends it with 0 and its
+# trace ending in a line end; SIGTERM in the first milliseconds, before the window, ends it with 0.
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The goal's 0.5 s from a signal to the exit, with 0.5 s to spare for a busy machine.
+EXIT_BOUND_MS=1000
+
+# start_closed REDIRECTIONS: starts the game from its build folder with the descriptors the
+# redirections (eval'd: ">&-", "2>&-", "<&-") close, and waits for its window, as start_game does.
+start_closed() {
+  local closes="$1"
+  (
+    cd "$E2E_BUILD_DIR" || exit 127
+    unset SDL_VIDEODRIVER
+    export SDL_AUDIODRIVER=dummy
+    eval "exec \"\$E2E_GAME\" $closes"
+  ) >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt" </dev/null &
+  E2E_GAME_PID=$!
+  local _
+  E2E_WINDOW=""
+  for _ in $(seq 100); do
+    E2E_WINDOW="$(xdotool search --onlyvisible --name '^Kyr$' 2>/dev/null | head -n 1)"
+    [ -n "$E2E_WINDOW" ] && break
+    game_running || fail "[$closes] the game ended before its window appeared"
+    sleep 0.2
+  done
+  [ -n "$E2E_WINDOW" ] || fail "[$closes] no window titled Kyr appeared within 20 s"
+  timeout 10 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || fail "cannot focus the game window"
+}
+
+# wait_exit_within BOUND_MS WHAT: the game ends with 0 within BOUND_MS of now.
+wait_exit_within() {
+  local start took
+  start="$(now_ms)"
+  while game_running && [ $(($(now_ms) - start)) -lt 15000 ]; do sleep 0.005; done
+  took=$(($(now_ms) - start))
+  wait_exit 0
+  e2e_log "$2: the game ended with 0 after $took ms"
+  [ "$took" -le "$1" ] || fail "$2: the game took $took ms to end (bound $1 ms)"
+}
+
+start_xvfb
+
+# --- closed standard descriptors ---------------------------------------------------------------
+for closes in ">&-" "2>&-" "<&-" "<&- >&- 2>&-"; do
+  start_closed "$closes"
+  settle 1
+  send_keys Down Return
+  settle 1
+  send_keys Left Right
+  settle 0.5
+  [ "$(screen_text "$(screenshot closed.png)" 20 31 15)" != "Skip generation" ] ||
+    fail "[$closes] the menu did not lead to play"
+  close_window
+  wait_exit 0
+  e2e_log "[$closes] started, played and ended with 0 on a close"
+done
+
+# --- SIGHUP in play ----------------------------------------------------------------------------
+start_game
+settle 1
+send_keys Down Return
+settle 1
+send_keys r
+kill -HUP "$E2E_GAME_PID"
+wait_exit_within "$EXIT_BOUND_MS" "SIGHUP in play"
+[ "$(stdout_count '^num_rooms: 0$')" -ge 1 ] || fail "SIGHUP: the trace lost its first level"
+[ "$(tail -c 1 "$E2E_WORK/stdout.txt" | od -An -c | tr -d ' ')" = '\n' ] || fail "SIGHUP: the trace ends in mid-line"
+
+# --- SIGTERM in the first milliseconds ---------------------------------------------------------
+# No program can catch a signal while the dynamic loader still maps its libraries (SDL's pull in
+# some fifty, tens of milliseconds on a slow machine); the game catches them from the first line
+# of its own code on, which shows in /proc as SIGTERM and SIGHUP caught. 3 ms after that, long
+# before the window opens, SIGTERM ends it with 0.
+quit_signals_caught() {
+  local mask
+  mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$E2E_GAME_PID/status" 2>/dev/null)"
+  [ -n "$mask" ] && (((16#$mask & 0x4002) == 0x4002))  # SIGTERM (15) and SIGHUP (1)
+}
+for run in 1 2 3 4 5; do
+  (
+    cd "$E2E_BUILD_DIR" || exit 127
+    unset SDL_VIDEODRIVER
+    export SDL_AUDIODRIVER=dummy
+    exec "$E2E_GAME"
+  ) >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt" </dev/null &
+  E2E_GAME_PID=$!
+  for _ in $(seq 2000); do
+    quit_signals_caught && break
+    game_running || break
+  done
+  quit_signals_caught || fail "run $run: the game never caught SIGTERM and SIGHUP"
+  sleep 0.003
+  kill -TERM "$E2E_GAME_PID"
+  wait_exit_within 2000 "SIGTERM 3 ms after the game's first line, run $run"
+  [ ! -s "$E2E_WORK/stderr.txt" ] || fail "SIGTERM at start: stderr: $(head -c 300 "$E2E_WORK/stderr.txt")"
+done
+pass
