@@ -6,7 +6,9 @@
 #include "play/main9.h"
 #include "world/level_generator.h"
 
-static void BM_make_map(benchmark::State& state) {
+namespace {
+
+void BM_make_map(benchmark::State& state) {
   for (auto _ : state) {
     monvector.clear();
     init = 0;
@@ -16,3 +18,5 @@ static void BM_make_map(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_make_map)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

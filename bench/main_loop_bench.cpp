@@ -110,10 +110,8 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-}  // namespace
-
 // Arg: 0, all 82 hunting; 1, 41 hunting and 41 calm. The label counts the alarms of one phase.
-static void BM_monster_phase_82(benchmark::State& state) {
+void BM_monster_phase_82(benchmark::State& state) {
   set_up_level();
   place_monsters(state.range(0) == 1);
   hide_player();
@@ -134,7 +132,7 @@ BENCHMARK(BM_monster_phase_82)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark:
 
 // A pass with no key pressed: clears, render, status lines, mouse look, combat test, zero step,
 // poll and regeneration; the frame's flush left out.
-static void BM_main_loop_pass_without_key(benchmark::State& state) {
+void BM_main_loop_pass_without_key(benchmark::State& state) {
   set_up_level();
   // No monster in view: the pass stays in normal mode.
   std::vector<Object_monster> unseen;
@@ -151,7 +149,7 @@ BENCHMARK(BM_main_loop_pass_without_key)->Unit(benchmark::kMicrosecond);
 
 // A pass with an arrow pressed and 82 hunting monsters: the same, plus the monster phase and the
 // player's (refused) step; the frame's flush left out.
-static void BM_main_loop_pass_with_key_82_hunting(benchmark::State& state) {
+void BM_main_loop_pass_with_key_82_hunting(benchmark::State& state) {
   set_up_level();
   place_monsters(false);
   hide_player();
@@ -173,10 +171,12 @@ static void BM_main_loop_pass_with_key_82_hunting(benchmark::State& state) {
 BENCHMARK(BM_main_loop_pass_with_key_82_hunting)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One flush of the root as a pass leaves it (little changes between two frames).
-static void BM_flush(benchmark::State& state) {
+void BM_flush(benchmark::State& state) {
   set_up_level();
   monvector.clear();
   main_loop_pass_without_flush();
   for (auto _ : state) TCODConsole::flush();
 }
 BENCHMARK(BM_flush)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

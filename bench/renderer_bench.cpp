@@ -55,10 +55,8 @@ void render_frames(benchmark::State& state) {
   label(state);
 }
 
-}  // namespace
-
 // Args: view (0 ASCII, 1 tiles), overlay (0 none, 1 minimap, 2 tiny map).
-static void BM_render_all(benchmark::State& state) {
+void BM_render_all(benchmark::State& state) {
   build_level();
   render_frames(state);
 }
@@ -67,7 +65,7 @@ BENCHMARK(BM_render_all)
     ->Unit(benchmark::kMicrosecond);
 
 // Every map cell drawn, none left blank: the reveal view.
-static void BM_render_all_revealed(benchmark::State& state) {
+void BM_render_all_revealed(benchmark::State& state) {
   build_level();
   revealdungeon = true;
   render_frames(state);
@@ -78,7 +76,7 @@ BENCHMARK(BM_render_all_revealed)
     ->Unit(benchmark::kMicrosecond);
 
 // The worst case: every map cell explored, none left blank, without the reveal view.
-static void BM_render_all_explored(benchmark::State& state) {
+void BM_render_all_explored(benchmark::State& state) {
   build_level();
   for (Tile& t : map_array) t.explored = 1;
   render_frames(state);
@@ -90,7 +88,7 @@ BENCHMARK(BM_render_all_explored)
 // A frame of the fully explored level against libtcod's flush of it, the two timed in turn in every
 // iteration so that both meet the same load on a shared machine: the counters give the mean of each
 // and their ratio.
-static void BM_explored_frame_per_flush(benchmark::State& state) {
+void BM_explored_frame_per_flush(benchmark::State& state) {
   build_level();
   for (Tile& t : map_array) t.explored = 1;
   set_view(static_cast<int>(state.range(0)), NONE);
@@ -122,7 +120,7 @@ BENCHMARK(BM_explored_frame_per_flush)
 
 // libtcod's flush of the frame render_all leaves on the root, as the main loop shows it every
 // pass: the same frame again (libtcod redraws only changed cells).
-static void BM_flush_same_frame(benchmark::State& state) {
+void BM_flush_same_frame(benchmark::State& state) {
   build_level();
   set_view(static_cast<int>(state.range(0)), NONE);
   fov_recompute = true;
@@ -137,7 +135,7 @@ BENCHMARK(BM_flush_same_frame)
     ->Unit(benchmark::kMicrosecond);
 
 // The flush when every cell of the map window changes: the two views in turn.
-static void BM_flush_changed_frame(benchmark::State& state) {
+void BM_flush_changed_frame(benchmark::State& state) {
   build_level();
   for (auto _ : state) {
     state.PauseTiming();
@@ -149,3 +147,5 @@ static void BM_flush_changed_frame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_flush_changed_frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -10,7 +10,9 @@
 #include "play/main9.h"
 #include "world/level_generator.h"
 
-static void BM_make_map_into_a_pipe(benchmark::State& state) {
+namespace {
+
+void BM_make_map_into_a_pipe(benchmark::State& state) {
   int fds[2];
   if (pipe(fds) != 0) {
     state.SkipWithError("no pipe");
@@ -37,3 +39,5 @@ static void BM_make_map_into_a_pipe(benchmark::State& state) {
   close(fds[0]);
 }
 BENCHMARK(BM_make_map_into_a_pipe)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

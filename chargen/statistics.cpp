@@ -74,12 +74,16 @@ int& capacity_of(Statistics& stats, int c) { return attribute_of(stats, c, 0); }
 int& power_of(Statistics& stats, int c) { return attribute_of(stats, c, 1); }
 int& speed_of(Statistics& stats, int c) { return attribute_of(stats, c, 2); }
 
+namespace {
+
 // Two six-sided dice plus six, the first die drawn first.
-static int two_dice_plus_six() {
+int two_dice_plus_six() {
   int first = TCODRandom::getInstance()->getInt(1, 6);
   int second = TCODRandom::getInstance()->getInt(1, 6);
   return first + second + 6;
 }
+
+}  // namespace
 
 void rollstat(int& capacity, int& power, int& speed) {
   int c = two_dice_plus_six();

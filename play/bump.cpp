@@ -9,9 +9,11 @@
 #include "platform/platform.h"
 #include "play/main9.h"
 
+namespace {
+
 // The player's hit flash: the monster on red ('-' in the ASCII view), the player on black,
 // 250 ms on screen, then the frame redrawn.
-static void player_hit_flash(Object_monster& monster, Object_player& player) {
+void player_hit_flash(Object_monster& monster, Object_player& player) {
   char glyph = monster.glyph;
   monster.bg_color = TCODColor::red;
   player.bg_color = TCODColor::black;
@@ -32,7 +34,7 @@ static void player_hit_flash(Object_monster& monster, Object_player& player) {
   flush_console();
 }
 
-static void kill_monster(Object_monster& monster) {
+void kill_monster(Object_monster& monster) {
   killall -= 1;
   bloodsplat(monster);
   msg_log record;
@@ -55,7 +57,7 @@ static void kill_monster(Object_monster& monster) {
   flush_console();
 }
 
-static void hit_monster(Object_monster& monster) {
+void hit_monster(Object_monster& monster) {
   if (bigg2 == 0) player_hit_flash(monster, player);
 
   msg_log record;
@@ -67,6 +69,8 @@ static void hit_monster(Object_monster& monster) {
   show_hit_box(player);
   std::cout << "monster target hp: " << monster.fighter.hp << '\n';
 }
+
+}  // namespace
 
 void player_move_attack(int dx, int dy) {
   int tx = player.x + dx;

@@ -5,12 +5,16 @@
 
 #include "play/main9.h"
 
+namespace {
+
 // Corrects one coordinate that lies past a map edge, with the guard's trace line.
-static void clamp_to_edge(int& value, bool past_edge, int edge) {
+void clamp_to_edge(int& value, bool past_edge, int edge) {
   if (!past_edge) return;
   value = edge;
   std::cout << "No, I'm not stepping into the void." << '\n';
 }
+
+}  // namespace
 
 void Object_player::move(int dx, int dy) {
   if (!is_blocked(x + dx, y + dy)) {
