@@ -6,9 +6,9 @@
 # only after 'q' gets the whole trace.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # window_shown: the game's window is still on the screen.
 window_shown() { xdotool search --onlyvisible --name '^Kyr$' >/dev/null 2>&1; }
@@ -80,10 +80,14 @@ e2e_log "waiting for its reader, the game ended $took_ms ms after SIGTERM"
 [ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the game took $took_ms ms to end after SIGTERM (bound $EXIT_BOUND_MS ms)"
 
 # --- a reader that starts reading only after 'q' -----------------------------------------------
-# tee is the game's reader and stalls as soon as the late reader's pipe is full; after 'q' the
-# late reader gets every byte tee got, and tee every byte of the trace, ending in a line end.
+# tee is the game's reader and stalls as soon as the late reader's pipe is full; the late reader
+# starts only once the window has gone after 'q' (at most 120 s later), and then gets every byte
+# tee got, and tee every byte of the trace, ending in a line end.
 tee "$E2E_WORK/tee.txt" <"$E2E_STDOUT" | (
-  sleep 8
+  for _ in $(seq 1200); do
+    [ -e "$E2E_WORK/reader.go" ] && break
+    sleep 0.1
+  done
   cat >"$E2E_WORK/late.txt"
 ) &
 reader=$!
@@ -91,18 +95,32 @@ start_game
 settle 1
 send_keys Down Return
 settle 1
-for _ in $(seq 25); do
+# A level's loading screen takes about 0.75 s: one 'r' a second leaves none queued.
+for _ in $(seq 18); do
   send_keys r
-  sleep 0.3
+  sleep 1
 done
-# A combat prompt takes a 'q' as its "any key": 'q' again until one quits.
-for _ in $(seq 6); do
-  start_ms="$(now_ms)"
-  xdotool key q
-  while window_shown && [ $(($(now_ms) - start_ms)) -lt 3000 ]; do sleep 0.01; done
-  took_ms=$(($(now_ms) - start_ms))
-  window_shown || break
+# 'q' acts at once only in normal mode: keys typed while the monsters act wait for the player's
+# slot, and a combat prompt takes any key. 'r' goes on (it answers a prompt, and regenerates in
+# the player's slot) until a level is drawn with neither a prompt nor an initiative list;
+# nothing acts in normal mode until a key spends a turn.
+normal=""
+for _ in $(seq 40); do
+  sleep 1
+  shot="$(screenshot late.png)"
+  if [ "$(screen_text "$shot" 54 42 20)" != "Generating new level" ] && [ "$(list_entries "$shot")" = 0 ] &&
+    ! first_prompt_up; then
+    normal=yes
+    break
+  fi
+  send_keys r
 done
+[ -n "$normal" ] || fail "no level in normal mode after 40 more 'r'"
+start_ms="$(now_ms)"
+xdotool key q
+while window_shown && [ $(($(now_ms) - start_ms)) -lt 3000 ]; do sleep 0.01; done
+took_ms=$(($(now_ms) - start_ms))
+touch "$E2E_WORK/reader.go"
 e2e_log "with a reader that starts late, the window went $took_ms ms after 'q'"
 [ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the window stayed $took_ms ms after 'q' (bound $EXIT_BOUND_MS ms)"
 wait_exit 0 30
@@ -111,6 +129,6 @@ levels="$(grep -c '^num_rooms: 0$' "$E2E_WORK/late.txt")"
 e2e_log "the late reader got $(wc -c <"$E2E_WORK/late.txt") bytes, $levels levels"
 cmp -s "$E2E_WORK/tee.txt" "$E2E_WORK/late.txt" || fail "the late reader did not get every byte tee got"
 [ "$(tail -c 1 "$E2E_WORK/late.txt" | od -An -c | tr -d ' ')" = '\n' ] || fail "the trace ends in mid-line"
-# Most of the 25 'r' make a level (a combat prompt takes a few); the pipes hold about 8.
-[ "$levels" -ge 15 ] || fail "the late reader got $levels levels, not the 15 or more made"
+# Most of the 18 'r' make a level (a combat prompt takes a few); the pipes hold about 8.
+[ "$levels" -ge 12 ] || fail "the late reader got $levels levels, not the 12 or more made"
 pass
