@@ -166,7 +166,7 @@ void draw_map(bool minimap) {
 // A one-cell frame of lighterGrey line glyphs from (0, 0) to (right, bottom), each glyph put as
 // a left-aligned one-character print would put it (the console's own background flag); the
 // corners come last and cover the ends of the sides.
-void draw_frame(TCODConsole* c, int right, int bottom) {
+void draw_overlay_frame(TCODConsole* c, int right, int bottom) {
   c->setDefaultForeground(TCODColor::lighterGrey);
   c->setDefaultBackground(TCODColor::black);
   TCOD_bkgnd_flag_t flag = c->getBackgroundFlag();
@@ -213,14 +213,14 @@ void copy_window(bool tiles) {
 }
 
 void show_minimap() {
-  draw_frame(con_mini, 111, 71);
+  draw_overlay_frame(con_mini, 111, 71);
   TCODConsole::blit(con_mini, 0, 0, con_mini->getWidth(), con_mini->getHeight(), TCODConsole::root, 0, 0,
                     1.0f, 1.0f);
 }
 
 // Block (c, r) shows map columns 2c, 2c + 1 and rows 2r + 1, 2r + 2; each wall sets its quarter.
 void show_tiny_map() {
-  draw_frame(con_tini, 56, 35);
+  draw_overlay_frame(con_tini, 56, 35);
   TCOD_Console& tiny = *con_tini->get_data();
   assert(56 < tiny.w && 35 < tiny.h);
   for (int r = 0; r < 34; ++r) {
