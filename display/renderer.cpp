@@ -166,7 +166,7 @@ void draw_map(bool minimap) {
 // A one-cell frame of lighterGrey line glyphs from (0, 0) to (right, bottom), each glyph put as
 // a left-aligned one-character print would put it (the console's own background flag); the
 // corners come last and cover the ends of the sides.
-void draw_frame(TCODConsole* c, int right, int bottom) {
+void draw_overlay_frame(TCODConsole* c, int right, int bottom) {
   c->setDefaultForeground(TCODColor::lighterGrey);
   c->setDefaultBackground(TCODColor::black);
   TCOD_bkgnd_flag_t flag = c->getBackgroundFlag();
@@ -192,35 +192,51 @@ void draw_actors() {
   for (Object_player* p : myvector) p->draw(false);
 }
 
+// A window's worth of black spaces, opaque as putCharEx(' ', black, black) leaves them on the root,
+// whose cells are all opaque.
+TCODConsole& black_window() {
+  static TCODConsole black(WINDOW_W, WINDOW_H);
+  static const bool filled = [] {
+    TCOD_Console& c = *black.get_data();
+    std::fill(c.begin(), c.end(), cell_of(' ', TCODColor::black, TCODColor::black));
+    return true;
+  }();
+  (void)filled;
+  return black;
+}
+
 // Copies the map window to the root. In the tile view the window may reach past the right or
-// bottom edge of con: only the part inside con is copied, and the rest is painted black.
+// bottom edge of con: only the part inside con is copied, and the rest is painted black, by a blit
+// of black spaces (a putCharEx per cell costs about three times as much).
 void copy_window(bool tiles) {
   TCODConsole* root = TCODConsole::root;
   if (!tiles) {
     TCODConsole::blit(con, 0, 0, WINDOW_W, WINDOW_H, root, 0, 0, 1.0f, 1.0f);
     return;
   }
-  int inside_w = std::min(WINDOW_W, con->getWidth() - off_xx);
-  int inside_h = std::min(WINDOW_H, con->getHeight() - off_yy);
+  const int inside_w = std::clamp(con->getWidth() - off_xx, 0, WINDOW_W);
+  const int inside_h = std::clamp(con->getHeight() - off_yy, 0, WINDOW_H);
   if (inside_w > 0 && inside_h > 0) {
     TCODConsole::blit(con, off_xx, off_yy, inside_w, inside_h, root, 0, 0, 1.0f, 1.0f);
   }
-  for (int y = 0; y < WINDOW_H; ++y) {
-    for (int x = (y < inside_h ? std::max(inside_w, 0) : 0); x < WINDOW_W; ++x) {
-      root->putCharEx(x, y, ' ', TCODColor::black, TCODColor::black);
-    }
+  TCODConsole* black = &black_window();
+  if (inside_w < WINDOW_W && inside_h > 0) {
+    TCODConsole::blit(black, 0, 0, WINDOW_W - inside_w, inside_h, root, inside_w, 0, 1.0f, 1.0f);
+  }
+  if (inside_h < WINDOW_H) {
+    TCODConsole::blit(black, 0, 0, WINDOW_W, WINDOW_H - inside_h, root, 0, inside_h, 1.0f, 1.0f);
   }
 }
 
 void show_minimap() {
-  draw_frame(con_mini, 111, 71);
+  draw_overlay_frame(con_mini, 111, 71);
   TCODConsole::blit(con_mini, 0, 0, con_mini->getWidth(), con_mini->getHeight(), TCODConsole::root, 0, 0,
                     1.0f, 1.0f);
 }
 
 // Block (c, r) shows map columns 2c, 2c + 1 and rows 2r + 1, 2r + 2; each wall sets its quarter.
 void show_tiny_map() {
-  draw_frame(con_tini, 56, 35);
+  draw_overlay_frame(con_tini, 56, 35);
   TCOD_Console& tiny = *con_tini->get_data();
   assert(56 < tiny.w && 35 < tiny.h);
   for (int r = 0; r < 34; ++r) {

@@ -299,14 +299,14 @@ TEST_F(Renderer, TileViewScroll) {
     // The last cell copied from con, and the black past it.
     int lx = c.inside_w - 1, ly = c.inside_h - 1;
     EXPECT_EQ(cell(TCODConsole::root, lx, ly), cell(con, off_xx + lx, off_yy + ly));
+    // Every window cell past con's edge is black, the strips' corners and seams included (but the
+    // frame-rate line, printed over the window at (100, 0)).
     const Cell blank{' ', black, black};
-    if (c.inside_w < 110) {
-      EXPECT_EQ(cell(TCODConsole::root, c.inside_w, 20), blank);
-      EXPECT_EQ(cell(TCODConsole::root, 109, 69), blank);
-    }
-    if (c.inside_h < 70) {
-      EXPECT_EQ(cell(TCODConsole::root, 20, c.inside_h), blank);
-    }
+    int stale = 0;
+    for (int y = 0; y < 70; ++y)
+      for (int x = (y < c.inside_h ? c.inside_w : 0); x < (y == 0 ? 100 : 110); ++x)
+        if (!(cell(TCODConsole::root, x, y) == blank)) ++stale;
+    EXPECT_EQ(stale, 0) << "window cells past con's edge that are not black";
     EXPECT_EQ(TCODConsole::root->getChar(110, 20), 'z') << "the root past the window is not touched";
   }
 }
