@@ -216,8 +216,21 @@ TEST(Trace, PastTheBoundWaitsForTheReaderButNotPastAClose) {
         Trace_sink sink(pipe.write_end, 16 * 1024);
         put(sink, text);
         push_quit();
+        const bool stopped = !sink.write_out({quit_requested});
+        std::_Exit(stopped && sink.held() > 16 * 1024 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  // The game's own trace: a quit while a flush waits for the reader ends the program.
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Pipe pipe(4096);
+        if (dup2(pipe.write_end, STDOUT_FILENO) < 0) std::_Exit(3);
+        start_trace({quit_requested, quit_signal_received, quit_signal_fd});
+        std::cout << std::string(Trace_sink::DEFAULT_BOUND + (1 << 20), 'x');
+        push_quit();
         try {
-          sink.write_out();
+          flush_console();
         } catch (const Window_closed&) {
           std::_Exit(0);
         }
@@ -282,7 +295,7 @@ TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             kill(getpid(), sig);
           });
-          sink.finish();
+          sink.finish({nullptr, quit_signal_received, quit_signal_fd});
           sender.join();
           const std::string got = pipe.take();
           std::_Exit(
