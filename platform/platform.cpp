@@ -128,10 +128,15 @@ TCOD_event_t poll_press(TCOD_key_t* key, TCOD_mouse_t* mouse, SDL_Keycode held_k
   }
 }
 
+// Writes out the trace; a quit requested while it waits for a slow reader ends the program.
+void write_trace_or_end() {
+  if (!write_trace()) throw Window_closed{};
+}
+
 TCOD_key_t wait_keypress(bool flush, SDL_Keycode held_key) {
   TCOD_key_t key{};
   TCOD_mouse_t mouse{};
-  write_trace();
+  write_trace_or_end();
   watch_for_repaints();
   if (flush) {
     while (TCODSystem::checkForEvent(TCOD_EVENT_ANY, &key, &mouse) != TCOD_EVENT_NONE) {
@@ -153,7 +158,7 @@ TCOD_key_t wait_keypress(bool flush, SDL_Keycode held_key) {
       repaint_due = false;
       flush_console();
     }
-    write_trace();
+    write_trace_or_end();
     sleep_ms(10);
   }
 }
@@ -258,7 +263,7 @@ void sleep_ms(int ms) {
 }
 
 void flush_console() {
-  write_trace();
+  write_trace_or_end();
   TCODConsole::flush();
 }
 

@@ -11,8 +11,6 @@
 #include <csignal>
 #include <iostream>
 
-#include "platform/platform.h"
-
 namespace {
 
 // Room reported by poll() is room for one write of PIPE_BUF bytes.
@@ -21,6 +19,7 @@ constexpr size_t CHUNK = PIPE_BUF;
 constexpr int BOUND_WAIT_MS = 20;
 
 Trace_sink* game_trace = nullptr;
+Quit_tests game_quit;
 
 }  // namespace
 
@@ -77,21 +76,23 @@ void Trace_sink::write_ready(pollfd& p) {
   }
 }
 
-void Trace_sink::write_out() {
-  if (ended_ || held() == 0) return;
+bool Trace_sink::write_out(const Quit_tests& quit) {
+  if (ended_ || held() == 0) return true;
   write_some(0);
   while (!ended_ && held() > bound_) {
-    end_if_quit_requested();
+    if (quit.requested && quit.requested()) return false;
     write_some(BOUND_WAIT_MS);
   }
+  return true;
 }
 
-void Trace_sink::finish() {
+void Trace_sink::finish(const Quit_tests& quit) {
+  auto signalled = [&quit]() { return quit.signalled && quit.signalled(); };
   // The wait has no end of its own: the reader taking the rest, the reader going away or a quit
   // signal (the descriptor that the signal handler writes to) ends it.
-  pollfd p[2] = {{fd_, POLLOUT, 0}, {quit_signal_fd(), POLLIN, 0}};
+  pollfd p[2] = {{fd_, POLLOUT, 0}, {quit.signal_fd ? quit.signal_fd() : -1, POLLIN, 0}};
   const nfds_t count = p[1].fd >= 0 ? 2 : 1;
-  while (!ended_ && held() > 0 && !quit_signal_received()) {
+  while (!ended_ && held() > 0 && !signalled()) {
     p[0].revents = 0;
     if (poll(p, count, -1) < 0) {
       if (errno == EINTR) continue;
@@ -103,17 +104,16 @@ void Trace_sink::finish() {
   if (!ended_ && held() > 0) write_some(0);
 }
 
-void start_trace() {
+void start_trace(const Quit_tests& quit) {
   // A reader that goes away must not end the game: its writes fail with EPIPE instead.
   std::signal(SIGPIPE, SIG_IGN);
+  game_quit = quit;
   game_trace = new Trace_sink(STDOUT_FILENO);  // lives to the end of the process
   std::cout.rdbuf(game_trace);
 }
 
-void write_trace() {
-  if (game_trace) game_trace->write_out();
-}
+bool write_trace() { return !game_trace || game_trace->write_out(game_quit); }
 
 void finish_trace() {
-  if (game_trace) game_trace->finish();
+  if (game_trace) game_trace->finish(game_quit);
 }

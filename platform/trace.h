@@ -1,7 +1,8 @@
 // The trace: the lines the game writes to std::cout, gathered in memory and written to standard
 // output at each flush of the console, before each blocking wait and at every way out. A reader
 // that goes away ends the trace, not the game. During play a reader that stalls blocks the game
-// only once the bound is held for it; at a way out the game waits for it to take the rest.
+// only once the bound is held for it; at a way out the game waits for it to take the rest. What
+// the sink needs to know of a quit it is given by its caller: it depends on nothing above it.
 #pragma once
 
 #include <poll.h>
@@ -9,6 +10,15 @@
 #include <cstddef>
 #include <streambuf>
 #include <string>
+
+// How the sink learns of a quit: requested tells whether one was requested (a close of the
+// window or a quit signal), signalled whether a quit signal has arrived, signal_fd a descriptor
+// that turns readable when one does (-1: none). A test left empty never reports a quit.
+struct Quit_tests {
+  bool (*requested)() = nullptr;
+  bool (*signalled)() = nullptr;
+  int (*signal_fd)() = nullptr;
+};
 
 // A stream buffer that gathers what is written to it and writes it to a file descriptor only
 // when asked, as far as the reader takes it without waiting.
@@ -20,13 +30,14 @@ class Trace_sink : public std::streambuf {
   static constexpr size_t DEFAULT_BOUND = 4 << 20;
 
   // Writes what has gathered, as far as the reader takes it now. While more than the bound
-  // is held it waits for the reader, and throws Window_closed on a close or quit request.
-  void write_out();
+  // is held it waits for the reader; false when it stopped waiting at a quit request
+  // (quit.requested), the rest still held.
+  bool write_out(const Quit_tests& quit = {});
 
   // At a way out: writes what is left, waiting for the reader as long as it holds its end open.
-  // Stops early when the reader goes away, or at a quit signal (quit_signal_received()), after
-  // writing what the reader takes without waiting.
-  void finish();
+  // Stops early when the reader goes away, or at a quit signal (quit.signalled, quit.signal_fd),
+  // after writing what the reader takes without waiting.
+  void finish(const Quit_tests& quit = {});
 
   size_t held() const { return buffer_.size() - sent_; }
   // The reader has gone (or the descriptor is unusable): everything from now on is dropped.
@@ -50,11 +61,13 @@ class Trace_sink : public std::streambuf {
   bool ended_ = false;
 };
 
-// Gives std::cout a sink on standard output and ignores SIGPIPE; called once at start-up.
-void start_trace();
+// Gives std::cout a sink on standard output that learns of a quit through quit, and ignores
+// SIGPIPE; called once at start-up.
+void start_trace(const Quit_tests& quit = {});
 
-// Writes the game's trace gathered so far (nothing before start_trace).
-void write_trace();
+// Writes the game's trace gathered so far (nothing before start_trace); false when a quit was
+// requested while it waited for a slow reader.
+bool write_trace();
 
 // Writes what is left of the game's trace at a way out of the program.
 void finish_trace();

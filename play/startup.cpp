@@ -91,7 +91,7 @@ void start_up() {
 
 int kyr_main() {
   guard_process();
-  start_trace();
+  start_trace({quit_requested, quit_signal_received, quit_signal_fd});
   std::string failure;
   try {
     start_up();

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -181,6 +183,47 @@ TEST_F(Platform, EachPollTakesTheNextKey) {
   }
 }
 
+namespace {
+
+// One frame's press of a held key, queued as SDL queues it: the events a pump brings in go to
+// the back of the queue, behind an end-of-poll marker an earlier poll left there. The marker is
+// SDL's own: a poll that finds none pending pumps and appends one behind what it brought in
+// (SDL_PeepEvents never shows a marker, so the test cannot place it itself). Unlike push_key
+// and push_letter, the one a poll left behind stays.
+void push_as_sdl_queues(char name, bool repeat) {
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.state = SDL_PRESSED;
+  press.key.repeat = repeat ? 1 : 0;
+  press.key.keysym.sym =
+      is_arrow(name) ? (name == 'U' ? SDLK_UP : SDLK_DOWN) : static_cast<SDL_Keycode>(name);
+  press.key.keysym.scancode = SDL_GetScancodeFromKey(press.key.keysym.sym);
+  SDL_PushEvent(&press);
+  if (!is_arrow(name)) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = name;
+    SDL_PushEvent(&text);
+  }
+}
+
+}  // namespace
+
+// Guards against a poll that leaves SDL's end-of-poll marker in front of the next frame's press:
+// a held key acted every other frame (ten frames with a press each gave five moves).
+TEST_F(Platform, HeldKeyActsOnEveryFrame) {
+  for (char name : {'D', 'd'}) {
+    SCOPED_TRACE(name);
+    drain_events();
+    int moves = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      push_as_sdl_queues(name, frame > 0);
+      moves += poll_once() == std::string(1, name);
+    }
+    EXPECT_EQ(moves, 10);
+  }
+}
+
 // A dropped letter left its text event behind, one more empty poll for every repeat.
 TEST_F(Platform, DroppedLetterTakesItsTextEventAlong) {
   push_letter('d');
@@ -223,6 +266,36 @@ TEST_F(Platform, PauseEndsAtACloseAndKeepsTheKeys) {
   EXPECT_THROW(sleep_ms(60 * 1000), Window_closed);
   withdraw_close();
   EXPECT_EQ(queued(SDL_KEYDOWN), 1);  // a key typed during the pause still reaches the next poll
+}
+
+// Guards against a pause that looks for a quit only around its sleep: a SIGTERM during a pause
+// of a second ended the game only when the pause was over.
+TEST_F(Platform, QuitSignalEndsALongPauseAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EXIT(
+        {
+          alarm(20);
+          guard_process();
+          Real_pauses real;
+          std::thread sender([sig]() {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(getpid(), sig);
+          });
+          const auto start = std::chrono::steady_clock::now();
+          bool closed = false;
+          try {
+            sleep_ms(1000);
+          } catch (const Window_closed&) {
+            closed = true;
+          }
+          const auto took = std::chrono::steady_clock::now() - start;
+          sender.join();
+          std::_Exit(!closed ? 1 : took >= std::chrono::milliseconds(900) ? 2 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+  }
 }
 
 // A prompt's wait polled without flushing: an uncovered window stayed blank until a key came.

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -126,6 +127,59 @@ TEST(Trace, ReaderThatGoesAwayEndsTheTraceNotTheGame) {
       testing::ExitedWithCode(0), "");
 }
 
+// Guards against SIGPIPE left at its default: poll() mostly sees a reader gone before the write,
+// but one that left between the poll and the write killed the game. The child starts with the
+// default action, as a shell gives it.
+TEST(Trace, WriteToAReaderThatLeftFailsAndTheGameLives) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGPIPE, SIG_DFL);
+        Pipe pipe;
+        if (dup2(pipe.write_end, STDOUT_FILENO) < 0) std::_Exit(3);
+        start_trace();
+        pipe.close_reader();
+        const bool failed = write(STDOUT_FILENO, "x", 1) < 0 && errno == EPIPE;
+        std::_Exit(failed ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Guards against a write-out that sends one chunk and stops: a 20,000-byte trace into an empty
+// pipe delivered 4,096 bytes, and the trace fell behind the game by seconds.
+TEST(Trace, OneWriteOutDeliversAllThePipeHasRoomFor) {
+  Pipe pipe(64 * 1024);
+  Trace_sink sink(pipe.write_end);
+  const std::string text = lines(0, 2000).substr(0, 20000);
+  put(sink, text);
+  sink.write_out();
+  EXPECT_EQ(sink.held(), 0u);
+  const std::string got = pipe.take();
+  EXPECT_EQ(got.size(), text.size());
+  EXPECT_TRUE(got == text);
+}
+
+// Guards against a flush of the console that no longer writes the trace out: a turn's lines
+// reached the reader only at the next blocking wait, seconds later or never.
+TEST(Trace, FlushOfTheConsoleDeliversWhatHasGathered) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Pipe pipe;
+        if (dup2(pipe.write_end, STDOUT_FILENO) < 0) std::_Exit(3);
+        start_trace();
+        std::cout << lines(0, 100);
+        flush_console();
+        const bool first = pipe.take() == lines(0, 100);
+        std::cout << "monster move: " << 6 << '\n';
+        flush_console();
+        const bool second = pipe.take() == "monster move: 6\n";
+        std::_Exit(first && second ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 // Past the bound the sink waits for the reader: it goes on as soon as a slow reader has taken
 // enough, and a close ends the wait (the game ends) instead of waiting for a reader that never
 // reads.
@@ -162,8 +216,21 @@ TEST(Trace, PastTheBoundWaitsForTheReaderButNotPastAClose) {
         Trace_sink sink(pipe.write_end, 16 * 1024);
         put(sink, text);
         push_quit();
+        const bool stopped = !sink.write_out({quit_requested});
+        std::_Exit(stopped && sink.held() > 16 * 1024 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  // The game's own trace: a quit while a flush waits for the reader ends the program.
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Pipe pipe(4096);
+        if (dup2(pipe.write_end, STDOUT_FILENO) < 0) std::_Exit(3);
+        start_trace({quit_requested, quit_signal_received, quit_signal_fd});
+        std::cout << std::string(Trace_sink::DEFAULT_BOUND + (1 << 20), 'x');
+        push_quit();
         try {
-          sink.write_out();
+          flush_console();
         } catch (const Window_closed&) {
           std::_Exit(0);
         }
@@ -228,7 +295,7 @@ TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             kill(getpid(), sig);
           });
-          sink.finish();
+          sink.finish({nullptr, quit_signal_received, quit_signal_fd});
           sender.join();
           const std::string got = pipe.take();
           std::_Exit(
