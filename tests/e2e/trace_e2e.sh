@@ -87,14 +87,19 @@ for _ in $(seq 25); do
   send_keys r
   sleep 0.3
 done
-# A combat prompt takes a 'q' as its "any key": 'q' again until one quits.
-for _ in $(seq 6); do
-  start_ms="$(now_ms)"
-  xdotool key q
-  while window_shown && [ $(($(now_ms) - start_ms)) -lt 3000 ]; do sleep 0.01; done
-  took_ms=$(($(now_ms) - start_ms))
-  window_shown || break
+# 'q' in normal mode, once the keys before it have been played: a combat prompt would take it as
+# its "any key", and a level still being made would hold it back.
+settle 2
+for _ in $(seq 30); do
+  [ "$(screen_text "$(screenshot mode.png)" 122 0 6)" = "Mode-N" ] && break
+  send_keys r
+  settle 1.5
 done
+[ "$(screen_text "$(screenshot mode.png)" 122 0 6)" = "Mode-N" ] || fail "no level without a monster in view"
+start_ms="$(now_ms)"
+xdotool key q
+while window_shown && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
+took_ms=$(($(now_ms) - start_ms))
 e2e_log "with a reader that starts late, the window went $took_ms ms after 'q'"
 [ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the window stayed $took_ms ms after 'q' (bound $EXIT_BOUND_MS ms)"
 wait_exit 0 30
