@@ -102,14 +102,12 @@ for _ in $(seq 18); do
 done
 # 'q' acts at once only in normal mode: keys typed while the monsters act wait for the player's
 # slot, and a combat prompt takes any key. 'r' goes on (it answers a prompt, and regenerates in
-# the player's slot) until a level is drawn with neither a prompt nor an initiative list;
-# nothing acts in normal mode until a key spends a turn.
+# the player's slot) until a level is drawn in normal mode; nothing acts there until a key spends
+# a turn.
 normal=""
 for _ in $(seq 40); do
   sleep 1
-  shot="$(screenshot late.png)"
-  if [ "$(screen_text "$shot" 54 42 20)" != "Generating new level" ] && [ "$(list_entries "$shot")" = 0 ] &&
-    ! first_prompt_up; then
+  if [ "$(screen_text "$(screenshot mode.png)" 122 0 6)" = "Mode-N" ]; then
     normal=yes
     break
   fi
