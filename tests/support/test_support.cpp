@@ -20,13 +20,17 @@ void seed_generator(uint32_t seed) {
   TCODRandom::getInstance()->restore(&seeded);
 }
 
-static void reset_console(TCODConsole* c) {
+namespace {
+
+void reset_console(TCODConsole* c) {
   c->setDefaultForeground(TCODColor::white);
   c->setDefaultBackground(TCODColor::black);
   c->setAlignment(TCOD_LEFT);
   c->setBackgroundFlag(TCOD_BKGND_NONE);
   c->clear();
 }
+
+}  // namespace
 
 void reset_globals() {
   map_array.assign(MAP_WIDTH * MAP_HEIGHT, Tile(1, 1));
@@ -124,7 +128,9 @@ std::vector<int> row_codes(TCODConsole* console, int x, int y, int width) {
 TCODColor fg_at(TCODConsole* console, int x, int y) { return console->getCharForeground(x, y); }
 TCODColor bg_at(TCODConsole* console, int x, int y) { return console->getCharBackground(x, y); }
 
-static SDL_Keycode sdl_key_of(TCOD_keycode_t vk) {
+namespace {
+
+SDL_Keycode sdl_key_of(TCOD_keycode_t vk) {
   switch (vk) {
     case TCODK_UP:
       return SDLK_UP;
@@ -148,12 +154,12 @@ static SDL_Keycode sdl_key_of(TCOD_keycode_t vk) {
 // SDL ends each poll cycle with a marker event; libtcod stops at the first key event and can
 // leave the marker queued, and the next poll would stop at it before reaching a key pushed
 // behind it. Dropping the marker first makes the next poll see the pushed key.
-static void push_sdl_event(SDL_Event& ev) {
+void push_sdl_event(SDL_Event& ev) {
   SDL_FlushEvent(SDL_POLLSENTINEL);
   SDL_PushEvent(&ev);
 }
 
-static void push_sdl_key(SDL_Keycode sym, bool repeat) {
+void push_sdl_key(SDL_Keycode sym, bool repeat) {
   SDL_Event ev{};
   ev.type = SDL_KEYDOWN;
   ev.key.state = SDL_PRESSED;
@@ -162,6 +168,8 @@ static void push_sdl_key(SDL_Keycode sym, bool repeat) {
   ev.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
   push_sdl_event(ev);
 }
+
+}  // namespace
 
 void push_key(TCOD_keycode_t vk, bool repeat) {
   push_sdl_key(sdl_key_of(vk), repeat);
