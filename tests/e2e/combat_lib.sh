@@ -130,10 +130,6 @@ LIGHTER_GREY=191,191,191
 minimap_shown() { cell_has_colour "$1" 111 10 "$LIGHTER_GREY" && cell_has_colour "$1" 111 60 "$LIGHTER_GREY"; }
 tinymap_shown() { cell_has_colour "$1" 56 10 "$LIGHTER_GREY" && cell_has_colour "$1" 56 30 "$LIGHTER_GREY"; }
 
-# now_ms: the clock in milliseconds.
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-
 # start_turn_slots: from a first prompt, answers both prompts; the slots then begin. Sets
 # TURN_ENTRIES to how many actors the turn's initiative list shows and SLOTS_BEFORE to the monster
 # slots begun so far.

@@ -139,19 +139,24 @@ start_xvfb() {
   export DISPLAY=":$display"
 }
 
-# start_game: starts Xvfb (unless already running) and the game from its build folder, with its
-# stdout in $E2E_WORK/stdout.txt (or E2E_STDOUT, a file or a pipe of the scenario's own) and stderr
-# in $E2E_WORK/stderr.txt; sets E2E_GAME_PID and waits
-# (at most 20 s) for the visible window titled "Kyr", whose id goes to E2E_WINDOW.
-start_game() {
+# launch_game [REDIRECTIONS]: starts Xvfb (unless already running) and the game from its build
+# folder, with its stdout in $E2E_WORK/stdout.txt (or E2E_STDOUT, a file or a pipe of the
+# scenario's own) and stderr in $E2E_WORK/stderr.txt, and sets E2E_GAME_PID. REDIRECTIONS (eval'd,
+# such as ">&-") apply to the game itself.
+launch_game() {
   [ -n "$E2E_XVFB_PID" ] || start_xvfb
   (
     cd "$E2E_BUILD_DIR" || exit 127
     unset SDL_VIDEODRIVER
     export SDL_AUDIODRIVER=dummy
-    exec "$E2E_GAME"
+    eval "exec \"\$E2E_GAME\" ${1:-}"
   ) >"${E2E_STDOUT:-$E2E_WORK/stdout.txt}" 2>"$E2E_WORK/stderr.txt" </dev/null &
   E2E_GAME_PID=$!
+}
+
+# wait_for_window: waits (at most 20 s) for the launched game's visible window titled "Kyr", whose
+# id goes to E2E_WINDOW, and gives it the keyboard.
+wait_for_window() {
   local _
   for _ in $(seq 100); do
     E2E_WINDOW="$(xdotool search --onlyvisible --name '^Kyr$' 2>/dev/null | head -n 1)"
@@ -168,6 +173,15 @@ start_game() {
   # No window manager gives the window the keyboard: do it here, so key events reach it.
   timeout 10 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || fail "cannot focus the game window"
 }
+
+# start_game: launch_game, then wait_for_window.
+start_game() {
+  launch_game
+  wait_for_window
+}
+
+# now_ms: the wall clock in milliseconds.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # game_running: true while the game process is alive.
 game_running() { [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; }

@@ -6,33 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
 # The goal's 0.5 s from a signal to the exit, with 0.5 s to spare for a busy machine.
 EXIT_BOUND_MS=1000
-
-# start_closed REDIRECTIONS: starts the game from its build folder with the descriptors the
-# redirections (eval'd: ">&-", "2>&-", "<&-") close, and waits for its window, as start_game does.
-start_closed() {
-  local closes="$1"
-  (
-    cd "$E2E_BUILD_DIR" || exit 127
-    unset SDL_VIDEODRIVER
-    export SDL_AUDIODRIVER=dummy
-    eval "exec \"\$E2E_GAME\" $closes"
-  ) >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt" </dev/null &
-  E2E_GAME_PID=$!
-  local _
-  E2E_WINDOW=""
-  for _ in $(seq 100); do
-    E2E_WINDOW="$(xdotool search --onlyvisible --name '^Kyr$' 2>/dev/null | head -n 1)"
-    [ -n "$E2E_WINDOW" ] && break
-    game_running || fail "[$closes] the game ended before its window appeared"
-    sleep 0.2
-  done
-  [ -n "$E2E_WINDOW" ] || fail "[$closes] no window titled Kyr appeared within 20 s"
-  timeout 10 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || fail "cannot focus the game window"
-}
 
 # wait_exit_within BOUND_MS WHAT: the game ends with 0 within BOUND_MS of now.
 wait_exit_within() {
@@ -49,7 +24,8 @@ start_xvfb
 
 # --- closed standard descriptors ---------------------------------------------------------------
 for closes in ">&-" "2>&-" "<&-" "<&- >&- 2>&-"; do
-  start_closed "$closes"
+  launch_game "$closes"
+  wait_for_window
   settle 1
   send_keys Down Return
   settle 1
@@ -84,13 +60,7 @@ quit_signals_caught() {
   [ -n "$mask" ] && (((16#$mask & 0x4002) == 0x4002))  # SIGTERM (15) and SIGHUP (1)
 }
 for run in 1 2 3 4 5; do
-  (
-    cd "$E2E_BUILD_DIR" || exit 127
-    unset SDL_VIDEODRIVER
-    export SDL_AUDIODRIVER=dummy
-    exec "$E2E_GAME"
-  ) >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt" </dev/null &
-  E2E_GAME_PID=$!
+  launch_game
   for _ in $(seq 2000); do
     quit_signals_caught && break
     game_running || break

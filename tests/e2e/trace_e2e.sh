@@ -6,8 +6,6 @@
 # only after 'q' gets the whole trace.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
-# shellcheck source-path=SCRIPTDIR
-source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
 # window_shown: the game's window is still on the screen.
