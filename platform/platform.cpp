@@ -130,7 +130,7 @@ TCOD_event_t poll_press(TCOD_key_t* key, TCOD_mouse_t* mouse, SDL_Keycode held_k
 
 // Writes out the trace; a quit requested while it waits for a slow reader ends the program.
 void write_trace_or_end() {
-  if (!write_trace()) throw Window_closed{};
+  if (!write_trace()) throw Quit_request{};
 }
 
 TCOD_key_t wait_keypress(bool flush, SDL_Keycode held_key) {
@@ -243,7 +243,7 @@ bool quit_requested() {
 }
 
 void end_if_quit_requested() {
-  if (quit_requested()) throw Window_closed{};
+  if (quit_requested()) throw Quit_request{};
 }
 
 void sleep_ms(int ms) {

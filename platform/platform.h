@@ -7,9 +7,12 @@
 #include <libtcod.hpp>
 #include <string>
 
-// Thrown by a wait or a pause when the window was closed or a quit was requested (SIGTERM,
-// SIGINT, SIGHUP); main() catches it and returns 0, as a close in the main loop does.
-struct Window_closed {};
+// The program's way out by exception: thrown wherever the game notices that it is to end (its
+// window closed, a quit signal: SIGTERM, SIGINT or SIGHUP), by a wait, a pause, a flush or a
+// write-out of the trace that waits for its reader, and carried up through every caller to
+// kyr_main, which catches it, closes the window, finishes the trace and returns 0. Each function
+// that can throw it says so in its contract.
+struct Quit_request {};
 
 // The first thing the program does: opens /dev/null on each of the standard descriptors 0, 1
 // and 2 that the parent left closed (else the next file opened, the X connection among them,
@@ -45,10 +48,10 @@ std::string display_problem();
 // queue without taking anything off it, so a key typed meanwhile still reaches the next poll.
 bool quit_requested();
 
-// Throws Window_closed when quit_requested().
+// Throws Quit_request when quit_requested().
 void end_if_quit_requested();
 
-// Sleeps for ms milliseconds; throws Window_closed as soon as a close or quit is requested.
+// Sleeps for ms milliseconds; throws Quit_request as soon as a close or quit is requested.
 void sleep_ms(int ms);
 
 // TCODConsole::flush (paced at the frame rate), after writing out the trace gathered so far.
@@ -63,7 +66,7 @@ TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse);
 
 // Blocks until a key press and returns it; flush drops the presses pending at the call.
 // Shows the last frame again when the window is exposed, resized or restored meanwhile.
-// Throws Window_closed when the window is closed meanwhile.
+// Throws Quit_request when the window is closed meanwhile.
 TCOD_key_t wait_for_keypress(bool flush);
 
 // The same wait for a prompt opened by the letter key: the presses typed since are kept, and

@@ -142,7 +142,7 @@ void dig_prompt() {
 
   // The keys typed since the 'p' count, so that an arrow typed right after it digs: an arrow
   // press chooses its own direction, any other press the first arrow held, and with none held
-  // the prompt waits again. Closing the window throws Window_closed, which ends the program.
+  // the prompt waits again. Closing the window throws Quit_request, which ends the program.
   const Direction* chosen = nullptr;
   while (chosen == nullptr) {
     chosen = arrow_of(wait_for_keypress_after('p'));

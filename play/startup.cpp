@@ -98,7 +98,7 @@ int kyr_main() {
     Title_choice choice = title_loop();
     if (choice == Title_choice::generate && creation_loop()) run_main_loop();
     if (choice == Title_choice::skip) run_main_loop();
-  } catch (const Window_closed&) {
+  } catch (const Quit_request&) {
     // A close during a wait or a pause ends the program like a close in the main loop.
   } catch (const Start_up_failed& failed) {
     failure = failed.message;

@@ -426,7 +426,7 @@ TEST_F(Combat, DeathInAMonsterSlot) {
 }
 
 // The exit code of a combat loop whose window is closed at the given wait: 0 when the wait
-// ended the loop with Window_closed right there.
+// ended the loop with Quit_request right there.
 int close_at_wait(int closing_wait) {
   int waits = 0;
   wait_idle_hook = [&waits, closing_wait]() {
@@ -440,7 +440,7 @@ int close_at_wait(int closing_wait) {
   };
   try {
     combat_loop();
-  } catch (const Window_closed&) {
+  } catch (const Quit_request&) {
     return waits == closing_wait + 1 ? 0 : 2;
   }
   return 1;
@@ -565,7 +565,7 @@ int close_in_monster_slot(Scripted_ai& ai) {
   };
   try {
     combat_loop();
-  } catch (const Window_closed&) {
+  } catch (const Quit_request&) {
     return ai.calls.size() == 2 ? 0 : 2;
   }
   return 1;
@@ -658,7 +658,7 @@ int close_in_player_slot() {
   };
   try {
     combat_loop();
-  } catch (const Window_closed&) {
+  } catch (const Quit_request&) {
     return waits == 2 ? 0 : 2;
   }
   return 1;

@@ -410,7 +410,7 @@ TEST_F(Commands, DigTakesTheArrowTypedRightAfterP) {
     std::vector<int> results;
     try {
       for (int pass = 0; pass < 4; ++pass) results.push_back(handle_keys(player));
-    } catch (const Window_closed&) {
+    } catch (const Quit_request&) {
       ADD_FAILURE() << "the prompt waited for another key";
       drain_events();
     }
@@ -446,7 +446,7 @@ TEST_F(Commands, WindowClosedAtTheDigPromptEndsTheWait) {
         };
         try {
           dig_prompt();
-        } catch (const Window_closed&) {
+        } catch (const Quit_request&) {
           std::exit(0);
         }
         std::exit(1);

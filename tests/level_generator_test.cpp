@@ -349,7 +349,7 @@ TEST_F(Level_generator, CloseDuringTheLoadingScreenEndsTheProgram) {
   init = 1;
   push_quit();
   Stdout_capture out;
-  EXPECT_THROW(make_map(player), Window_closed);
+  EXPECT_THROW(make_map(player), Quit_request);
   SDL_FlushEvent(SDL_QUIT);  // never seen by libtcod: the window stays open for the next tests
   EXPECT_EQ(out.lines(), std::vector<std::string>{});
 }

@@ -249,7 +249,7 @@ TEST_F(Platform, CloseIsSeenWithoutTakingKeys) {
       push_quit();
     }
     EXPECT_TRUE(quit_requested());
-    EXPECT_THROW(end_if_quit_requested(), Window_closed);
+    EXPECT_THROW(end_if_quit_requested(), Quit_request);
     EXPECT_EQ(queued(SDL_KEYDOWN), 2);
     EXPECT_EQ(queued(SDL_TEXTINPUT), 1);
     withdraw_close();
@@ -263,7 +263,7 @@ TEST_F(Platform, PauseEndsAtACloseAndKeepsTheKeys) {
   sleep_ms(30);  // no close: the pause just passes
   push_key(TCODK_LEFT);
   push_quit();
-  EXPECT_THROW(sleep_ms(60 * 1000), Window_closed);
+  EXPECT_THROW(sleep_ms(60 * 1000), Quit_request);
   withdraw_close();
   EXPECT_EQ(queued(SDL_KEYDOWN), 1);  // a key typed during the pause still reaches the next poll
 }
@@ -287,7 +287,7 @@ TEST_F(Platform, QuitSignalEndsALongPauseAtOnce) {
           bool closed = false;
           try {
             sleep_ms(1000);
-          } catch (const Window_closed&) {
+          } catch (const Quit_request&) {
             closed = true;
           }
           const auto took = std::chrono::steady_clock::now() - start;

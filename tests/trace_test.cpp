@@ -231,7 +231,7 @@ TEST(Trace, PastTheBoundWaitsForTheReaderButNotPastAClose) {
         push_quit();
         try {
           flush_console();
-        } catch (const Window_closed&) {
+        } catch (const Quit_request&) {
           std::_Exit(0);
         }
         std::_Exit(1);
