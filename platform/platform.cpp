@@ -62,6 +62,36 @@ void watch_for_repaints() {
   watching = true;
 }
 
+// Set while a prompt waits for a press made after it appeared; drop_repeats_at_a_prompt then
+// keeps the auto-repeats of a key held from before (and a letter's text event with them) out
+// of SDL's queue as they arrive.
+bool fresh_presses_only = false;
+bool drop_next_text = false;
+
+int SDLCALL drop_repeats_at_a_prompt(void*, SDL_Event* e) {
+  if (!fresh_presses_only) return 1;
+  if (e->type == SDL_KEYDOWN) {
+    drop_next_text = e->key.repeat != 0;
+    return drop_next_text ? 0 : 1;
+  }
+  if (e->type == SDL_TEXTINPUT && drop_next_text) {
+    drop_next_text = false;
+    return 0;
+  }
+  return 1;
+}
+
+// For the length of one prompt's wait.
+struct Fresh_presses_only {
+  Fresh_presses_only() {
+    fresh_presses_only = true;
+    drop_next_text = false;
+  }
+  ~Fresh_presses_only() { fresh_presses_only = false; }
+  Fresh_presses_only(const Fresh_presses_only&) = delete;
+  Fresh_presses_only& operator=(const Fresh_presses_only&) = delete;
+};
+
 // Drops every auto-repeated key press that has an earlier press still waiting ahead of it in
 // SDL's queue, every auto-repeat of the key held_key (0: none), and the text event that follows
 // a dropped letter. The queue is rebuilt only when there is something to drop; every other
@@ -211,6 +241,8 @@ void open_root_console(int width, int height, const char* title) {
   // several times what the game's own frames cost; the pixels are the same without it. At default
   // priority, so that a user's environment variable still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Installed before SDL starts: setting a filter empties SDL's queue.
+  SDL_SetEventFilter(drop_repeats_at_a_prompt, nullptr);
   TCODConsole::initRoot(width, height, title, false, TCOD_RENDERER_SDL);
 }
 
@@ -269,7 +301,12 @@ void flush_console() {
 
 TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse) { return poll_press(key, mouse, 0); }
 
-TCOD_key_t wait_for_keypress(bool flush) { return wait_keypress(flush, 0); }
+TCOD_key_t wait_for_keypress(bool flush) {
+  if (!flush) return wait_keypress(false, 0);
+  // Set before the flush, so that the repeats SDL takes from the system during it are kept out.
+  Fresh_presses_only fresh;
+  return wait_keypress(true, 0);
+}
 
 TCOD_key_t wait_for_keypress_after(char letter) {
   return wait_keypress(false, static_cast<SDL_Keycode>(letter));

@@ -32,7 +32,8 @@ void close_root_console();
 
 // Opens the root console in a window of width x height cells with libtcod's SDL renderer. SDL's
 // emulation of the window's framebuffer through OpenGL is turned off first, unless the environment
-// variable SDL_FRAMEBUFFER_ACCELERATION says otherwise.
+// variable SDL_FRAMEBUFFER_ACCELERATION says otherwise. Installs the event filter that lets a
+// prompt's wait drop the auto-repeats of a held key.
 void open_root_console(int width, int height, const char* title);
 
 // Before SDL is started: empty unless no display can be reached at all (neither DISPLAY nor
@@ -64,7 +65,9 @@ void flush_console();
 // held key acts at most once per poll and stops at most one poll after its release.
 TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse);
 
-// Blocks until a key press and returns it; flush drops the presses pending at the call.
+// Blocks until a key press and returns it. With flush, a prompt's wait: the presses pending at
+// the call are dropped, and so are the auto-repeats of a key held from before, so that only a
+// press made after the call answers it.
 // Shows the last frame again when the window is exposed, resized or restored meanwhile.
 // Throws Quit_request when the window is closed meanwhile.
 TCOD_key_t wait_for_keypress(bool flush);

@@ -506,6 +506,39 @@ TEST_F(Combat, PlayerSlotStepsAndScreen) {
   EXPECT_EQ(row_text(root, 35, 76, 15), "Orc initiative:");
 }
 
+// An arrow held into the fight: its auto-repeats answered both prompts and spent the player's
+// first steps before the initiative list had been seen. Each turn of a prompt's wait brings
+// more repeats; a fresh Enter answers each prompt, and the slot starts with its full points.
+TEST_F(Combat, ArrowHeldIntoTheFightAnswersNeitherPrompt) {
+  int orc_index = monster(28, 20);
+  monvector[orc_index].spd = -40;  // after the player
+  const std::vector<std::vector<bool>> batches = {
+      {true}, {true, true}, {false},  // the first prompt: repeats, then a fresh press
+      {true}, {true},       {false},  // the second prompt
+  };
+  wait_idle_hook = [this, batches]() {
+    if (waits >= static_cast<int>(batches.size())) throw Script_done{};
+    for (bool repeat : batches[waits]) {
+      if (repeat)
+        push_key(TCODK_LEFT, true);
+      else
+        push_key(TCODK_ENTER);
+    }
+    ++waits;
+  };
+  // The slot's first redraw ends the run at its mouse look, its bars drawn on the panel.
+  std::string bar;
+  mouse_hook = [&bar]() -> TCOD_mouse_t {
+    bar = row_text(panel, 22, 2, 8);
+    throw Script_done{};
+  };
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_EQ(waits, 6);
+  EXPECT_EQ(player.x, 30);
+  EXPECT_EQ(player.move_points, 8);
+  EXPECT_EQ(bar, "Mov[8/8]");
+}
+
 // The player's line with a roll of 10 is shown whole on the panel.
 TEST_F(Combat, LongestInitiativeLineIsShownWhole) {
   monster(35, 20);

@@ -1,7 +1,7 @@
 // The platform layer: the window's framebuffer setting, its sleep, held keys and releases in the
 // poll, a close or quit seen during pauses without losing keys, the blocking wait's repaint of an
-// exposed window, the harness's key injection through the poll, the look for a display before
-// SDL starts and the standard descriptors.
+// exposed window, a prompt answered only by a press made after it, the harness's key injection through the
+// poll, the look for a display before SDL starts and the standard descriptors.
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -344,6 +344,67 @@ TEST_F(Platform, WaitShowsTheFrameAgainWhenTheWindowIsExposed) {
     wait_idle_hook = nullptr;
     drain_events();
   }
+}
+
+// A key held into a prompt answered it with its auto-repeats before the player had seen it.
+// Each case queues its keys before the prompt's wait, then lets one batch arrive on each turn
+// of the wait; the press that answers must be the one in the last batch.
+TEST_F(Platform, PromptIsAnsweredOnlyByAPressMadeAfterIt) {
+  struct Case {
+    const char* name;
+    std::vector<Key> queued;
+    std::vector<std::vector<Key>> arriving;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"arrow held from before, repeats queued and arriving",
+       {typed('D'), repeated('D'), repeated('D')},
+       {{repeated('D')}, {repeated('D'), repeated('D')}, {}, {typed(' ')}},
+       " "},
+      {"letter held from before, with its text events",
+       {typed('a'), repeated('a')},
+       {{repeated('a')}, {repeated('a')}, {typed('b')}},
+       "b"},
+      {"held arrow released, then pressed again",
+       {typed('D'), repeated('D')},
+       {{repeated('D')}, {released('D')}, {typed('D')}},
+       "D"},
+      {"another key pressed while one is held",
+       {typed('D')},
+       {{repeated('D')}, {repeated('D'), typed('U')}},
+       "U"},
+      {"a press queued before the prompt is dropped", {typed('U')}, {{}, {typed('D')}}, "D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drain_events();
+    for (const Key& k : c.queued) push(k);
+    size_t turns = 0;
+    wait_idle_hook = [&]() {
+      // A wait that outlasts its batches is let go with a quit request.
+      if (turns < c.arriving.size())
+        for (const Key& k : c.arriving[turns]) push(k);
+      else
+        push_quit();
+      ++turns;
+    };
+    std::string answer;
+    try {
+      const TCOD_key_t key = wait_for_keypress(true);
+      answer = key.vk == TCODK_UP ? "U" : key.vk == TCODK_DOWN ? "D" : std::string(1, key.c);
+    } catch (const Quit_request&) {
+      withdraw_close();
+      answer = "no answer";
+    }
+    wait_idle_hook = nullptr;
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(turns, c.arriving.size());
+    // Past the prompt a held key's repeats act again.
+    drain_events();
+    push(repeated('D'));
+    EXPECT_EQ(poll_frame(), "D");
+  }
+  drain_events();
 }
 
 // Guards against the sleep taking its argument as microseconds (or not sleeping at all): the
