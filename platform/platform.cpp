@@ -138,8 +138,6 @@ extern "C" void note_quit_signal(int) {
   errno = saved;
 }
 
-const char* const DISPLAY_REMEDY = "; run the game in a desktop session, where DISPLAY names the X display";
-
 // The poll of poll_event; the auto-repeats of held_key (0: none) are dropped as well.
 TCOD_event_t poll_press(TCOD_key_t* key, TCOD_mouse_t* mouse, SDL_Keycode held_key) {
   drop_queued_repeats(held_key);
@@ -226,16 +224,6 @@ void close_root_console() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) TCOD_quit();
 }
 
-std::string display_unreachable() {
-  auto named = [](const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
-  };
-  // A driver asked for by name is tried as asked; an empty name asks for none.
-  if (named("SDL_VIDEODRIVER") || named("DISPLAY") || named("WAYLAND_DISPLAY")) return "";
-  return std::string("no display was found to open the window on") + DISPLAY_REMEDY;
-}
-
 void open_root_console(int width, int height, const char* title) {
   // Without a GPU (Xvfb, most CI machines) that emulation runs on Mesa's software rasteriser and costs
   // several times what the game's own frames cost; the pixels are the same without it. At default
@@ -244,26 +232,6 @@ void open_root_console(int width, int height, const char* title) {
   // Installed before SDL starts: setting a filter empties SDL's queue.
   SDL_SetEventFilter(drop_repeats_at_a_prompt, nullptr);
   TCODConsole::initRoot(width, height, title, false, TCOD_RENDERER_SDL);
-}
-
-std::string display_problem() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string remedy = DISPLAY_REMEDY;
-  if (!TCOD_sys_get_sdl_window() || !driver) return "no display was found to open the window on" + remedy;
-  // SDL falls back to drivers that show nothing when it finds no display; the tests ask for one.
-  for (const char* hidden : {"offscreen", "dummy", "evdev"}) {
-    if (SDL_strcasecmp(driver, hidden) != 0) continue;
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    std::string names = asked ? asked : "";
-    for (size_t start = 0; start <= names.size();) {
-      size_t end = std::min(names.find(',', start), names.size());
-      if (SDL_strcasecmp(names.substr(start, end - start).c_str(), driver) == 0) return "";
-      start = end + 1;
-    }
-    return std::string("no display was found: the window opened on SDL's ") + driver +
-           " driver, which shows nothing" + remedy;
-  }
-  return "";
 }
 
 bool quit_requested() {

@@ -36,15 +36,6 @@ void close_root_console();
 // prompt's wait drop the auto-repeats of a held key.
 void open_root_console(int width, int height, const char* title);
 
-// Before SDL is started: empty unless no display can be reached at all (neither DISPLAY nor
-// WAYLAND_DISPLAY set, and SDL_VIDEODRIVER not naming a driver), then what is wrong and what to
-// do, for the player.
-std::string display_unreachable();
-
-// After the root console was opened: empty when its window is on a display (or on the driver
-// that SDL_VIDEODRIVER asks for), else what is wrong and what to do, for the player.
-std::string display_problem();
-
 // Whether the window was closed or a quit requested (a quit signal among them). Looks at SDL's
 // queue without taking anything off it, so a key typed meanwhile still reaches the next poll.
 bool quit_requested();

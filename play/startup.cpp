@@ -11,6 +11,7 @@
 #include "chargen/creation_screen.h"
 #include "chargen/title_menu.h"
 #include "display/glyphs.h"
+#include "platform/display_check.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "play/main9.h"
@@ -23,6 +24,8 @@ constexpr const char* FONT_SHEET = "terminal.png";
 // The sheet's layout: 16 columns by 256 rows of equal cells, of whatever size the font draws.
 constexpr int SHEET_COLUMNS = 16;
 constexpr int SHEET_ROWS = 256;
+// The cell size of the sheet the game is built with; a window of such cells fits any display.
+constexpr int DEFAULT_CELL = 8;
 
 const char* const FONT_REMEDY = "; `bash scripts/play.sh` builds it and starts the game in the build folder";
 
@@ -30,7 +33,7 @@ std::string cannot_start(const std::string& what) { return "kyr: cannot start: "
 
 }  // namespace
 
-std::string font_sheet_problem(const std::string& path) {
+std::string font_sheet_problem(const std::string& path, int* cell_width, int* cell_height) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
@@ -62,11 +65,29 @@ std::string font_sheet_problem(const std::string& path) {
                         std::to_string(SHEET_COLUMNS) + " and a height by " + std::to_string(SHEET_ROWS) +
                         " (128 x 2048 for 8-pixel cells)" + FONT_REMEDY);
   }
+  if (cell_width) *cell_width = width / SHEET_COLUMNS;
+  if (cell_height) *cell_height = height / SHEET_ROWS;
   return "";
 }
 
+std::string window_too_large(int cell_width, int cell_height, int display_width, int display_height) {
+  if (cell_width <= DEFAULT_CELL && cell_height <= DEFAULT_CELL) return "";
+  const int width = win_x * cell_width;
+  const int height = win_y * cell_height;
+  if (width <= display_width && height <= display_height) return "";
+  auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
+  return cannot_start(
+      "the font sheet " + std::string(FONT_SHEET) + " has " + size(cell_width, cell_height) +
+      " pixel cells, which make a window of " + size(width, height) + " pixels, larger than the " +
+      size(display_width, display_height) +
+      " pixels of the display it opens on; use a sheet of smaller cells, such as the 8-pixel one"
+      " that `bash scripts/play.sh` builds");
+}
+
 void start_up() {
-  std::string problem = font_sheet_problem(FONT_SHEET);
+  int cell_width = 0;
+  int cell_height = 0;
+  std::string problem = font_sheet_problem(FONT_SHEET, &cell_width, &cell_height);
   if (!problem.empty()) throw Start_up_failed{problem};
   TCODConsole::setCustomFont(FONT_SHEET, TCOD_FONT_LAYOUT_ASCII_INCOL, SHEET_COLUMNS, SHEET_ROWS);
   TCODSystem::setFps(LIMIT_FPS);
@@ -78,6 +99,15 @@ void start_up() {
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   // A quit signal during the steps above ends the program before the window opens.
   end_if_quit_requested();
+  // A sheet of larger cells can make a window that runs off the display; asking SDL for the
+  // display's size costs a start of its video, so the default sheet is not asked about.
+  int display_width = 0;
+  int display_height = 0;
+  if ((cell_width > DEFAULT_CELL || cell_height > DEFAULT_CELL) &&
+      display_usable_size(&display_width, &display_height)) {
+    problem = window_too_large(cell_width, cell_height, display_width, display_height);
+    if (!problem.empty()) throw Start_up_failed{problem};
+  }
   try {
     open_root_console(win_x, win_y, "Kyr");
   } catch (const std::exception&) {

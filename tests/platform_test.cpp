@@ -1,7 +1,7 @@
 // The platform layer: the window's framebuffer setting, its sleep, held keys and releases in the
 // poll, a close or quit seen during pauses without losing keys, the blocking wait's repaint of an
 // exposed window, a prompt answered only by a press made after it, the harness's key injection through the
-// poll, the look for a display before SDL starts and the standard descriptors.
+// poll and the standard descriptors.
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -489,48 +489,6 @@ TEST_F(Platform, FramebufferEmulationOffUnlessTheEnvironmentSaysOtherwise) {
     EXPECT_STREQ(hint, c.hint);
   }
   unsetenv(variable);
-}
-
-// With no display at all SDL probed every driver, and libwayland wrote a line of its own on
-// stderr before the game's; a driver named in SDL_VIDEODRIVER must still be tried as asked.
-TEST(Display, UnreachableOnlyWithNoDisplayAndNoDriverNamed) {
-  struct Case {
-    const char* display;  // null: not set
-    const char* wayland;
-    const char* driver;
-    bool unreachable;
-  } cases[] = {
-      {nullptr, nullptr, nullptr, true},  {"", "", "", true},
-      {":0", nullptr, nullptr, false},    {nullptr, "wayland-0", nullptr, false},
-      {nullptr, nullptr, "dummy", false}, {nullptr, nullptr, "x11", false},
-  };
-  const char* names[3] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-  std::string saved[3];
-  bool was_set[3];
-  for (int i = 0; i < 3; ++i) {
-    const char* value = std::getenv(names[i]);
-    was_set[i] = value != nullptr;
-    saved[i] = value ? value : "";
-  }
-  for (const Case& c : cases) {
-    const char* values[3] = {c.display, c.wayland, c.driver};
-    SCOPED_TRACE(testing::Message() << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-")
-                                    << " " << (c.driver ? c.driver : "-"));
-    for (int i = 0; i < 3; ++i) {
-      if (values[i])
-        setenv(names[i], values[i], 1);
-      else
-        unsetenv(names[i]);
-    }
-    const std::string problem = display_unreachable();
-    EXPECT_EQ(!problem.empty(), c.unreachable) << problem;
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (was_set[i])
-      setenv(names[i], saved[i].c_str(), 1);
-    else
-      unsetenv(names[i]);
-  }
 }
 
 // `kyr >&-`: the X connection took descriptor 1, the trace was written into it and the game hung

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-ups that cannot succeed: a font sheet that is missing, empty, not a PNG, truncated, not of
-# 16 x 256 equal cells or not a file, and no display at all. Each ends the game with exit status 1
-# and one line on standard error that says what is wrong, written after the trace; a sheet of
-# larger cells in that layout, and SDL's dummy driver asked for by name, still run the game.
+# 16 x 256 equal cells or not a file, of cells whose window is larger than the screen, and no
+# display that can be reached. Each ends the game with exit status 1 and one line on standard
+# error that says what is wrong, written after the trace; a sheet of larger cells whose window
+# fits, and SDL's dummy driver asked for by name, still run the game.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -84,30 +85,37 @@ tail -n 1 "$E2E_WORK/no_display/both.txt" | grep -E -q -- "$no_display_line" ||
   fail "no display, 2>&1: the last line is \"$(tail -n 1 "$E2E_WORK/no_display/both.txt")\", not the game's"
 [ "$(grep -c 'cannot start' "$E2E_WORK/no_display/both.txt")" = 1 ] || fail "no display, 2>&1: the line is there twice"
 
-# A display named that nobody serves: SDL falls back to its offscreen driver, which shows nothing.
-# An empty runtime folder keeps the Wayland probe from writing a line of its own.
-expect_failure no_display "^kyr: cannot start: no display was found: the window opened on SDL's offscreen driver.*DISPLAY" \
+# A display named that nobody serves, or a driver asked for that can't open: found out before SDL
+# starts too, and the one line names the display or the driver. An empty runtime folder holds no
+# Wayland compositor.
+expect_failure no_display "^kyr: cannot start: the X display :9999 could not be reached;.*DISPLAY" \
   -u WAYLAND_DISPLAY DISPLAY=:9999 XDG_RUNTIME_DIR="$E2E_WORK/runtime"
-
-# No display, and the X driver asked for by name: libtcod cannot open the window at all.
-expect_failure no_display "^kyr: cannot start: no display was found to open the window on;.*DISPLAY" \
+expect_failure no_display "^kyr: cannot start: the Wayland display wayland-9 could not be reached;.*DISPLAY" \
+  -u DISPLAY WAYLAND_DISPLAY=wayland-9 XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+expect_failure no_display "^kyr: cannot start: SDL_VIDEODRIVER=x11: DISPLAY names no X display;.*DISPLAY" \
   -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_WORK/runtime" SDL_VIDEODRIVER=x11
+expect_failure no_display "^kyr: cannot start: SDL_VIDEODRIVER=bogus: SDL has no video driver named \"bogus\";" \
+  XDG_RUNTIME_DIR="$E2E_WORK/runtime" SDL_VIDEODRIVER=bogus
 
-# A sheet of 16-pixel cells in the same layout, 256 x 4096, is no failure: the game opens its
-# window with it, plays and ends with 0 on a close.
-mkdir -p "$E2E_WORK/big_cells"
-cp "$E2E_GAME" "$E2E_WORK/big_cells/"
+# Sheets of larger cells in the same layout: 16-pixel cells make a window of 2048 x 1456 pixels,
+# larger than the 1280 x 1024 screen, and are refused with both sizes; 10-pixel cells make one
+# of 1280 x 910, which fits: the game opens its window with it, plays and ends with 0 on a close.
+mkdir -p "$E2E_WORK/big_cells" "$E2E_WORK/fitting_cells"
+cp "$E2E_GAME" "$E2E_WORK/fitting_cells/"
 convert "$sheet" -filter point -resize 200% "PNG24:$E2E_WORK/big_cells/terminal.png"
 [ "$(image_size "$E2E_WORK/big_cells/terminal.png")" = 256x4096 ] || fail "the 16-pixel sheet is $(image_size "$E2E_WORK/big_cells/terminal.png")"
-E2E_BUILD_DIR="$E2E_WORK/big_cells" E2E_GAME="$E2E_WORK/big_cells/$(basename "$E2E_GAME")" start_game
+expect_failure big_cells "^kyr: cannot start: the font sheet terminal\.png has 16 x 16 pixel cells, which make a window of 2048 x 1456 pixels, larger than the 1280 x 1024 pixels of the display"
+convert "$sheet" -filter point -resize 125% "PNG24:$E2E_WORK/fitting_cells/terminal.png"
+[ "$(image_size "$E2E_WORK/fitting_cells/terminal.png")" = 160x2560 ] || fail "the 10-pixel sheet is $(image_size "$E2E_WORK/fitting_cells/terminal.png")"
+E2E_BUILD_DIR="$E2E_WORK/fitting_cells" E2E_GAME="$E2E_WORK/fitting_cells/$(basename "$E2E_GAME")" start_game
 settle 1
 send_keys Down Return
 settle 1
 geometry="$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Geometry:/ { print $2 }')"
-[ "$geometry" = 2048x1456 ] || fail "the window of 16-pixel cells is $geometry, not 2048x1456"
+[ "$geometry" = 1280x910 ] || fail "the window of 10-pixel cells is $geometry, not 1280x910"
 close_window
 wait_exit 0
-[ ! -s "$E2E_WORK/stderr.txt" ] || fail "the 16-pixel sheet run wrote on stderr: $(cat "$E2E_WORK/stderr.txt")"
+[ ! -s "$E2E_WORK/stderr.txt" ] || fail "the 10-pixel sheet run wrote on stderr: $(cat "$E2E_WORK/stderr.txt")"
 
 # The dummy driver, asked for, is no failure: the game runs until SIGTERM ends it with 0.
 (
