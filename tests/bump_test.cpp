@@ -27,17 +27,18 @@ int count_prefix(const std::vector<std::string>& lines, const std::string& prefi
 
 namespace {
 struct AttackNeedsMoreThanThreePoints_case {
+  const char* name;
   int points;
   bool attacks;
 };
 const AttackNeedsMoreThanThreePoints_case AttackNeedsMoreThanThreePoints_cases[] = {
-    {4, true}, {8, true}, {3, false}, {0, false}};
+    {"4 points", 4, true}, {"8 points", 8, true}, {"3 points", 3, false}, {"no points", 0, false}};
 class AttackNeedsMoreThanThreePoints
     : public Bump,
       public testing::WithParamInterface<AttackNeedsMoreThanThreePoints_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Bump, AttackNeedsMoreThanThreePoints,
-                         testing::ValuesIn(AttackNeedsMoreThanThreePoints_cases));
+                         testing::ValuesIn(AttackNeedsMoreThanThreePoints_cases), Row_name());
 
 // A blow needs 4 points; with 3 the step is recorded instead.
 TEST_P(AttackNeedsMoreThanThreePoints, Case) {
@@ -119,14 +120,16 @@ TEST_F(Bump, HitBoxLandsOnConClearOfThePlayer) {
 
 namespace {
 struct HitFlashRestoresTheMonster_case {
+  const char* name;
   int view;
 };
-const HitFlashRestoresTheMonster_case HitFlashRestoresTheMonster_cases[] = {{VIEW_ASCII}, {VIEW_TILES}};
+const HitFlashRestoresTheMonster_case HitFlashRestoresTheMonster_cases[] = {{"ASCII", VIEW_ASCII},
+                                                                            {"tiles", VIEW_TILES}};
 class HitFlashRestoresTheMonster : public Bump,
                                    public testing::WithParamInterface<HitFlashRestoresTheMonster_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Bump, HitFlashRestoresTheMonster,
-                         testing::ValuesIn(HitFlashRestoresTheMonster_cases));
+                         testing::ValuesIn(HitFlashRestoresTheMonster_cases), Row_name());
 
 // The ASCII flash swaps the monster's glyph for '-': it must come back afterwards.
 TEST_P(HitFlashRestoresTheMonster, Case) {
@@ -161,7 +164,7 @@ class PlayerHitFlashPausesFor250Ms : public Bump,
                                      public testing::WithParamInterface<PlayerHitFlashPausesFor250Ms_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Bump, PlayerHitFlashPausesFor250Ms,
-                         testing::ValuesIn(PlayerHitFlashPausesFor250Ms_cases));
+                         testing::ValuesIn(PlayerHitFlashPausesFor250Ms_cases), Row_name());
 
 // Guards against the player's flash pausing for another length, or a pause where there is no
 // flash: a hit that the monster survives asks the platform for 250 ms, unless the minimap shows.
@@ -179,19 +182,20 @@ TEST_P(PlayerHitFlashPausesFor250Ms, Case) {
 
 namespace {
 struct KillLeavesRemainsBloodAndRecord_case {
+  const char* name;
   bool troll_kind;
   const char* text;
   const TCODColor* color;  // a game colour, read when the test runs
 };
 const KillLeavesRemainsBloodAndRecord_case KillLeavesRemainsBloodAndRecord_cases[] = {
-    {false, "You've \x01killed\x08 an \x02Orc\x08!", &orc},
-    {true, "You've \x01killed\x08 a \x02Troll\x08!", &troll}};
+    {"orc", false, "You've \x01killed\x08 an \x02Orc\x08!", &orc},
+    {"troll", true, "You've \x01killed\x08 a \x02Troll\x08!", &troll}};
 class KillLeavesRemainsBloodAndRecord
     : public Bump,
       public testing::WithParamInterface<KillLeavesRemainsBloodAndRecord_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Bump, KillLeavesRemainsBloodAndRecord,
-                         testing::ValuesIn(KillLeavesRemainsBloodAndRecord_cases));
+                         testing::ValuesIn(KillLeavesRemainsBloodAndRecord_cases), Row_name());
 
 // A kill leaves remains in place, blood, one record with the right article, and no step.
 TEST_P(KillLeavesRemainsBloodAndRecord, Case) {

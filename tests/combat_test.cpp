@@ -554,7 +554,8 @@ TEST_F(Combat, LongestInitiativeLineIsShownWhole) {
 namespace {
 class EndCombatKeysRestartThePass : public Combat, public testing::WithParamInterface<char> {};
 }  // namespace
-INSTANTIATE_TEST_SUITE_P(Combat, EndCombatKeysRestartThePass, testing::Values('x', 'r'));
+INSTANTIATE_TEST_SUITE_P(Combat, EndCombatKeysRestartThePass, testing::Values('x', 'r'),
+                         [](const testing::TestParamInfo<char>& info) { return std::string(1, info.param); });
 
 // 'x' and 'r' drop the rest of the turn: no monster slot runs (after 'r' the old monsters are
 // gone) and the pass restarts; with a monster still in view the next turn starts at once with

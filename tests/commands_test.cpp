@@ -110,15 +110,22 @@ const DispatcherTable_case DispatcherTable_cases[] = {
     {combat, true, "up", took_turn, false, false, false, true, 7, 7},
     {combat, true, "other", took_turn, false, false, false, true, 7, 7},
 };
+// The dispatcher, the player's state and the key: "handle_combat dead up".
+std::string description(const DispatcherTable_case& c) {
+  return std::string(c.mode == normal ? "handle_keys " : "handle_combat ") + (c.dead ? "dead " : "alive ") +
+         c.key;
+}
 class DispatcherTable : public Commands, public testing::WithParamInterface<DispatcherTable_case> {};
 }  // namespace
-INSTANTIATE_TEST_SUITE_P(Commands, DispatcherTable, testing::ValuesIn(DispatcherTable_cases));
+INSTANTIATE_TEST_SUITE_P(Commands, DispatcherTable, testing::ValuesIn(DispatcherTable_cases),
+                         [](const testing::TestParamInfo<DispatcherTable_case>& info) {
+                           return case_name(description(info.param));
+                         });
 
 // The twins: every key in each dispatcher, with the player alive and dead.
 TEST_P(DispatcherTable, Case) {
   const DispatcherTable_case& c = GetParam();
-  SCOPED_TRACE(testing::Message() << (c.mode == normal ? "handle_keys " : "handle_combat ")
-                                  << (c.dead ? "dead " : "alive ") << c.key);
+  SCOPED_TRACE(description(c));
   if (c.dead) {
     game_state = dead;
     alreadydead = 1;

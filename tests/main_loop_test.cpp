@@ -93,7 +93,7 @@ class WhoActsInTheMonsterPhase : public Main_loop,
                                  public testing::WithParamInterface<WhoActsInTheMonsterPhase_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Main_loop, WhoActsInTheMonsterPhase,
-                         testing::ValuesIn(WhoActsInTheMonsterPhase_cases));
+                         testing::ValuesIn(WhoActsInTheMonsterPhase_cases), Row_name());
 
 // Only seen or hunting monsters act; the timers move as the alert states say.
 TEST_P(WhoActsInTheMonsterPhase, Case) {
@@ -216,20 +216,28 @@ TEST_F(Main_loop, AlarmReachesCalmMonstersInView) {
 
 namespace {
 struct AlarmReachesTheEdgeOfTheView_case {
+  const char* name;
   int dx, dy;
   bool remains;
   bool warned;
 };
 const AlarmReachesTheEdgeOfTheView_case AlarmReachesTheEdgeOfTheView_cases[] = {
-    {8, 0, false, true},  {-8, 0, false, true},  {0, 8, false, true},  {0, -8, false, true},
-    {8, 0, true, true},   {5, -6, false, true},  {9, 0, false, false}, {0, -9, false, false},
-    {6, 6, false, false}, {-9, 9, false, false},
+    {"east edge", 8, 0, false, true},
+    {"west edge", -8, 0, false, true},
+    {"south edge", 0, 8, false, true},
+    {"north edge", 0, -8, false, true},
+    {"remains on the east edge", 8, 0, true, true},
+    {"north east inside", 5, -6, false, true},
+    {"east outside", 9, 0, false, false},
+    {"north outside", 0, -9, false, false},
+    {"south east outside", 6, 6, false, false},
+    {"south west outside", -9, 9, false, false},
 };
 class AlarmReachesTheEdgeOfTheView : public Main_loop,
                                      public testing::WithParamInterface<AlarmReachesTheEdgeOfTheView_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Main_loop, AlarmReachesTheEdgeOfTheView,
-                         testing::ValuesIn(AlarmReachesTheEdgeOfTheView_cases));
+                         testing::ValuesIn(AlarmReachesTheEdgeOfTheView_cases), Row_name());
 
 // Guards against an alarm cut short of the acting monster's view (a reach box one cell too small, or
 // decided on the wrong monsters): a calm monster or remains at the view's edge, 8 cells off in x or y,
@@ -476,12 +484,15 @@ TEST_F(Main_loop, MapShowsOnEveryPassWithoutAKey) {
 
 namespace {
 struct KeysThatSpendNoTurn_case {
+  const char* name;
   char letter;
 };
-const KeysThatSpendNoTurn_case KeysThatSpendNoTurn_cases[] = {{'v'}, {'d'}, {'a'}};
+const KeysThatSpendNoTurn_case KeysThatSpendNoTurn_cases[] = {
+    {"v reveal", 'v'}, {"d debug", 'd'}, {"a no command", 'a'}};
 class KeysThatSpendNoTurn : public Main_loop, public testing::WithParamInterface<KeysThatSpendNoTurn_case> {};
 }  // namespace
-INSTANTIATE_TEST_SUITE_P(Main_loop, KeysThatSpendNoTurn, testing::ValuesIn(KeysThatSpendNoTurn_cases));
+INSTANTIATE_TEST_SUITE_P(Main_loop, KeysThatSpendNoTurn, testing::ValuesIn(KeysThatSpendNoTurn_cases),
+                         Row_name());
 
 // 'v', 'd' and keys without a command must not let the monsters act.
 TEST_P(KeysThatSpendNoTurn, Case) {
@@ -506,17 +517,20 @@ TEST_F(Main_loop, QuitEndsThePassBeforeRegeneration) {
 
 namespace {
 struct ArrowLetsMonstersActThenMovesThePlayer_case {
+  const char* name;
   TCOD_keycode_t vk;
   int x_before, x_after;
 };
 const ArrowLetsMonstersActThenMovesThePlayer_case ArrowLetsMonstersActThenMovesThePlayer_cases[] = {
-    {TCODK_RIGHT, 20, 21}, {TCODK_LEFT, 20, 19}, {TCODK_LEFT, 10, 10}};  // the last against the west wall
+    {"right", TCODK_RIGHT, 20, 21},
+    {"left", TCODK_LEFT, 20, 19},
+    {"left into the west wall", TCODK_LEFT, 10, 10}};
 class ArrowLetsMonstersActThenMovesThePlayer
     : public Main_loop,
       public testing::WithParamInterface<ArrowLetsMonstersActThenMovesThePlayer_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Main_loop, ArrowLetsMonstersActThenMovesThePlayer,
-                         testing::ValuesIn(ArrowLetsMonstersActThenMovesThePlayer_cases));
+                         testing::ValuesIn(ArrowLetsMonstersActThenMovesThePlayer_cases), Row_name());
 
 // An arrow lets the monsters act, then applies the step unless a wall refuses it.
 TEST_P(ArrowLetsMonstersActThenMovesThePlayer, Case) {

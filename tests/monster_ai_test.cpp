@@ -87,7 +87,8 @@ const TakeTurnDecisionTable_case TakeTurnDecisionTable_cases[] = {
 class TakeTurnDecisionTable : public Monster_ai,
                               public testing::WithParamInterface<TakeTurnDecisionTable_case> {};
 }  // namespace
-INSTANTIATE_TEST_SUITE_P(Monster_ai, TakeTurnDecisionTable, testing::ValuesIn(TakeTurnDecisionTable_cases));
+INSTANTIATE_TEST_SUITE_P(Monster_ai, TakeTurnDecisionTable, testing::ValuesIn(TakeTurnDecisionTable_cases),
+                         Row_name());
 
 // The decision order: 2.0 is far, sqrt 2 is close; points are spent as each branch says.
 TEST_P(TakeTurnDecisionTable, Case) {
@@ -124,17 +125,18 @@ TEST_F(Monster_ai, BlowWithoutEffectStillCostsAndReports) {
 
 namespace {
 struct RepeatedCallsNextToThePlayer_case {
+  const char* name;
   bool troll_kind;
   std::vector<bool> results;
   int hp_after;
 };
 const RepeatedCallsNextToThePlayer_case RepeatedCallsNextToThePlayer_cases[] = {
-    {false, {true, false}, 29}, {true, {true, true, false}, 26}};
+    {"orc", false, {true, false}, 29}, {"troll", true, {true, true, false}, 26}};
 class RepeatedCallsNextToThePlayer : public Monster_ai,
                                      public testing::WithParamInterface<RepeatedCallsNextToThePlayer_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Monster_ai, RepeatedCallsNextToThePlayer,
-                         testing::ValuesIn(RepeatedCallsNextToThePlayer_cases));
+                         testing::ValuesIn(RepeatedCallsNextToThePlayer_cases), Row_name());
 
 // What a combat slot sees when it calls the behaviour while points remain.
 TEST_P(RepeatedCallsNextToThePlayer, Case) {
@@ -229,7 +231,7 @@ class MonsterHitFlashPausesFor250Ms : public Monster_ai,
 };
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Monster_ai, MonsterHitFlashPausesFor250Ms,
-                         testing::ValuesIn(MonsterHitFlashPausesFor250Ms_cases));
+                         testing::ValuesIn(MonsterHitFlashPausesFor250Ms_cases), Row_name());
 
 // Guards against a flash whose pause changes length or goes missing: one blow asks the platform
 // for 250 ms once, in every view, the ASCII view under the minimap included.

@@ -80,8 +80,8 @@ const CellRuleAndBloodTints_case CellRuleAndBloodTints_cases[] = {
     {"floor blood 3", 22, 10, false, 3, 0, false, '.', TILE_FLOOR, &TCODColor::white, &blood2, 1},
     {"floor blood 4", 22, 10, false, 4, 0, false, '.', TILE_FLOOR, &TCODColor::white, &blood1, 1},
     {"floor blood 7", 22, 10, false, 7, 0, false, '.', TILE_FLOOR, &TCODColor::white, &blood1, 1},
-    {"floor blood -1", 22, 10, false, -1, 0, false, '.', TILE_FLOOR, &TCODColor::white, &color_light_ground,
-     1},
+    {"floor blood minus 1", 22, 10, false, -1, 0, false, '.', TILE_FLOOR, &TCODColor::white,
+     &color_light_ground, 1},
     {"wall in view, blood", 20, 4, true, 3, 0, false, WALL_OPEN_SOUTH, TILE_WALL_FACE, &color_light_wall,
      &blood2, 1},
     {"remembered floor, blood", 65, 42, false, 5, 1, false, '.', TILE_FLOOR, &color_dark_groundF,
@@ -92,19 +92,27 @@ const CellRuleAndBloodTints_case CellRuleAndBloodTints_cases[] = {
      0},
     {"revealed wall", 65, 39, true, 0, 0, true, '#', TILE_WALL, &color_dark_wall, &color_dark_wall, 0},
 };
+// The row's name and the view: "floor in view, tile view".
+std::string description(const std::tuple<int, CellRuleAndBloodTints_case>& param) {
+  const auto& [view, c] = param;
+  return std::string(c.name) + (view == VIEW_ASCII ? ", ASCII view" : ", tile view");
+}
 class CellRuleAndBloodTints
     : public Renderer,
       public testing::WithParamInterface<std::tuple<int, CellRuleAndBloodTints_case>> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Renderer, CellRuleAndBloodTints,
                          testing::Combine(testing::Values(VIEW_ASCII, VIEW_TILES),
-                                          testing::ValuesIn(CellRuleAndBloodTints_cases)));
+                                          testing::ValuesIn(CellRuleAndBloodTints_cases)),
+                         [](const testing::TestParamInfo<CellRuleAndBloodTints::ParamType>& info) {
+                           return case_name(description(info.param));
+                         });
 
 // Guards against wrong tints, tints on remembered cells, missing explored marks and cells drawn
 // from memory that were never seen.
 TEST_P(CellRuleAndBloodTints, Case) {
   const auto& [view, c] = GetParam();
-  SCOPED_TRACE(testing::Message() << c.name << (view == VIEW_ASCII ? ", ASCII view" : ", tile view"));
+  SCOPED_TRACE(description(GetParam()));
   bigg = view;
   if (c.wall) tile(c.x, c.y) = Tile(1, 1);
   tile(c.x, c.y).blood_level = c.blood;
@@ -393,7 +401,10 @@ TEST_F(Renderer, WidgetAndFrameRateLine) {
 namespace {
 class ActorPasses : public Renderer, public testing::WithParamInterface<bool> {};
 }  // namespace
-INSTANTIATE_TEST_SUITE_P(Renderer, ActorPasses, testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Renderer, ActorPasses, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "remains_first" : "remains_last";
+                         });
 
 // Guards against remains drawn over the living, and a player drawn under a monster.
 TEST_P(ActorPasses, RemainsFirstOrLast) {

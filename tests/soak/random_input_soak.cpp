@@ -515,6 +515,7 @@ TEST_P(Soak, RandomInput) {
 
 // States whose runs reach every kind of event counted in Reached. A change to how the game plays
 // changes the runs: then pick states anew (about three in four of the first sixty reach everything).
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(2u, 4u, 9u, 11u, 13u, 24u, 26u, 30u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(2u, 4u, 9u, 11u, 13u, 24u, 26u, 30u),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -236,6 +236,21 @@ std::ostream& operator<<(std::ostream& os, const TCODColor& c) {
   return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
 }
 
+std::string case_name(const std::string& description) {
+  std::string name;
+  bool gap = false;
+  for (char c : description) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      if (gap && !name.empty()) name += '_';
+      name += c;
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  return name;
+}
+
 namespace {
 // Opens the root console once, headless, with the game's font and glyph bindings.
 class Headless_root : public ::testing::Environment {

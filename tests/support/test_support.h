@@ -101,3 +101,16 @@ class Game_fixture : public ::testing::Test {
 };
 
 std::ostream& operator<<(std::ostream& os, const TCODColor& c);
+
+// A parameterised case's name from its description: each run of characters other than ASCII letters
+// and digits becomes one '_', with none at either end ("wall in view, blood" gives wall_in_view_blood).
+std::string case_name(const std::string& description);
+
+// Names every case of an INSTANTIATE_TEST_SUITE_P after its table row's `name`. GoogleTest stops at
+// start-up on two cases of one suite with the same name.
+struct Row_name {
+  template <class Row>
+  std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+    return case_name(info.param.name);
+  }
+};
