@@ -14,7 +14,8 @@ struct Start_up_failed {
 std::string font_sheet_problem(const std::string& path);
 
 // main's start-up steps: font, frame rate, first level, window, glyph bindings. Throws
-// Start_up_failed when the font sheet is unusable or the window did not open on a display.
+// Start_up_failed when the font sheet is unusable or the window did not open on a display, and
+// Quit_request on a quit signal before the window opens.
 void start_up();
 
 // The whole program after static initialisation; returns main's exit code: 1 when start-up
