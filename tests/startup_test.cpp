@@ -182,9 +182,9 @@ TEST_F(Start_of_play, PutsBackEveryGlobalPlayChangesButTheLevel) {
   EXPECT_EQ(player.initiative_total, expected.initiative_total);
 }
 
-// A font sheet the game cannot use started it with every glyph garbled and no word said, or
-// aborted it; start-up names what is wrong with it instead. A sheet of larger cells in the same
-// layout was refused as if it were of the wrong layout.
+// Guards against a font sheet the game cannot use starting it with every glyph garbled and no word
+// said, or aborting it: start-up names what is wrong with it. A sheet of larger cells in the same
+// layout is one it can use.
 TEST(Start_up, FontSheetProblems) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::temp_directory_path() / ("kyr_font_" + std::to_string(getpid()));
@@ -386,7 +386,7 @@ bool start_up_in_child(Start_up_result& result) {
 
 }  // namespace
 
-// Guards against a wrong value left by start_up() itself, or a start value it no longer sets.
+// Guards against a wrong value left by start_up() itself, or a start value it does not set.
 // It runs in a child process: it opens a root console of its own in place of the tests' one.
 TEST(Start_up, LeavesThePlayerTheFirstLevelAndTheWindow) {
   Start_up_result r{};
