@@ -28,11 +28,6 @@ void set_up_level() {
   fill_fov_map(fov_map);
   fill_fov_map(fov_map_mons);
   set_start_of_play();
-  player.fighter = fighter_component;
-  alreadydead = 0;
-  bigg = VIEW_ASCII;
-  bigg2 = 0;
-  bigg3 = 0;
   fov_map->computeFov(player.x, player.y, TORCH_RADIUS, FOV_LIGHT_WALLS,
                       static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
 }

@@ -36,8 +36,10 @@ struct Creation_state {
 };
 
 // One pass of the creation loop: clear, draw, one key, window test, flush.
-// False when the program is to end at once ("Quit", a closed window or a quit request).
+// False when the program is to end at once ("Quit", a closed window or a quit request); throws
+// Quit_request as end_menu_pass does.
 bool creation_pass(Creation_state& state);
 
-// Runs the creation loop; true when play follows, false when the program is to end.
+// Runs the creation loop; true when play follows, false when the program is to end. Throws
+// Quit_request as creation_pass does.
 bool creation_loop();

@@ -22,7 +22,8 @@ void draw_menu_1(int menu_pos);
 int wrap_menu_pos(int menu_pos, int key, int count);
 
 // The end of a menu pass, after its key: false when the window was closed or a quit requested
-// (the program is to end), else flushes the frame and returns true.
+// (the program is to end), else flushes the frame and returns true. Throws Quit_request on a close or
+// a quit signal while the flush waits for the trace's reader.
 bool end_menu_pass();
 
 // What the title loop chose.
@@ -36,8 +37,10 @@ struct Title_state {
 };
 
 // One pass of the title loop: clear, draw, one key, window test, flush.
-// False when the program is to end at once ("Quit", a closed window or a quit request).
+// False when the program is to end at once ("Quit", a closed window or a quit request); throws
+// Quit_request as end_menu_pass does.
 bool title_pass(Title_state& state);
 
 // Runs the title loop until an entry is confirmed, the window is closed or a quit is requested.
+// Throws Quit_request as title_pass does.
 Title_choice title_loop();

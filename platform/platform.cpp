@@ -156,7 +156,7 @@ TCOD_event_t poll_press(TCOD_key_t* key, TCOD_mouse_t* mouse, SDL_Keycode held_k
   }
 }
 
-// Writes out the trace; a quit requested while it waits for a slow reader ends the program.
+// Writes out the trace; throws Quit_request when a quit is requested while it waits for a slow reader.
 void write_trace_or_end() {
   if (!write_trace()) throw Quit_request{};
 }

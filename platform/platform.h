@@ -46,7 +46,8 @@ void end_if_quit_requested();
 // Sleeps for ms milliseconds; throws Quit_request as soon as a close or quit is requested.
 void sleep_ms(int ms);
 
-// TCODConsole::flush (paced at the frame rate), after writing out the trace gathered so far.
+// TCODConsole::flush (paced at the frame rate), after writing out the trace gathered so far. Throws
+// Quit_request on a close or a quit signal while the trace waits for its reader.
 void flush_console();
 
 // One non-blocking poll (TCODSystem::checkForEvent) that reports at most one key press, the
@@ -60,11 +61,12 @@ TCOD_event_t poll_event(TCOD_key_t* key, TCOD_mouse_t* mouse);
 // the call are dropped, and so are the auto-repeats of a key held from before, so that only a
 // press made after the call answers it.
 // Shows the last frame again when the window is exposed, resized or restored meanwhile.
-// Throws Quit_request when the window is closed meanwhile.
+// Throws Quit_request on a close or a quit signal meanwhile.
 TCOD_key_t wait_for_keypress(bool flush);
 
 // The same wait for a prompt opened by the letter key: the presses typed since are kept, and
-// the letter's own auto-repeats (the key still held) are dropped, pending or to come.
+// the letter's own auto-repeats (the key still held) are dropped, pending or to come. Throws
+// Quit_request on a close or a quit signal meanwhile.
 TCOD_key_t wait_for_keypress_after(char letter);
 
 // Whether the key is held now.

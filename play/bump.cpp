@@ -12,7 +12,7 @@
 namespace {
 
 // The player's hit flash: the monster on red ('-' in the ASCII view), the player on black,
-// 250 ms on screen, then the frame redrawn.
+// 250 ms on screen, then the frame redrawn. Throws Quit_request on a close or a quit signal.
 void player_hit_flash(Object_monster& monster, Object_player& player) {
   char glyph = monster.glyph;
   monster.bg_color = TCODColor::red;

@@ -208,7 +208,8 @@ void draw_slot_list(int n, int player_pos, int acting_pos) {
   });
 }
 
-// The combat screen of the player's slot: map, list, bars, mouse look and log.
+// The combat screen of the player's slot: map, list, bars, mouse look and log. Throws Quit_request
+// on a close or a quit signal.
 void redraw_player_slot(int n, int player_pos) {
   TCODConsole* root = TCODConsole::root;
   clear_con();

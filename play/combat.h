@@ -17,5 +17,6 @@ enum class Combat_outcome {
   end_program,    // 'q': main returns 0
 };
 
-// Runs combat turns until one of the ways out is taken.
+// Runs combat turns until one of the ways out is taken. Throws Quit_request on a close or a quit
+// signal.
 Combat_outcome combat_loop();

@@ -45,7 +45,8 @@ const Direction* arrow_of(const TCOD_key_t& key) {
   return nullptr;
 }
 
-// An arrow: footprints fade by one, then the bump rule attacks or records the step.
+// An arrow: footprints fade by one, then the bump rule attacks or records the step. Throws
+// Quit_request on a close or a quit signal.
 void arrow_step(Object_player& player, const Direction& d) {
   player.blood_carried -= 1;
   player_move_attack(d.dx, d.dy);

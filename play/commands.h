@@ -11,14 +11,17 @@ constexpr int quit = 1;        // normal mode: end the program
 constexpr int no_turn = 2;     // no turn spent
 constexpr int quit2 = 99;      // combat mode: end the program
 
-// Normal mode: one non-blocking poll; returns took_turn, quit or no_turn.
+// Normal mode: one non-blocking poll; returns took_turn, quit or no_turn. Throws Quit_request on a
+// close or a quit signal.
 int handle_keys(Object_player& player);
 
-// Combat mode: one non-blocking poll; returns took_turn, end_combat, no_turn or quit2.
+// Combat mode: one non-blocking poll; returns took_turn, end_combat, no_turn or quit2. Throws
+// Quit_request on a close or a quit signal.
 int handle_combat(Object_player& player);
 
-// 'r': a new level, the player revived at full points.
+// 'r': a new level, the player revived at full points. Throws Quit_request on a close or a quit signal.
 void regenerate_and_revive();
 
-// 'p': waits for an arrow and opens the tile beside the player that way.
+// 'p': waits for an arrow and opens the tile beside the player that way. Throws Quit_request on a
+// close or a quit signal.
 void dig_prompt();

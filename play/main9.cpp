@@ -54,9 +54,14 @@ std::vector<Object_player*> myvector;
 Fighter fighter_component(30, 2, 5, 8);
 Statistics stati(0);
 
-// 6. The player.
-Object_player player(64, 45, '@', TCODColor(255, 255, 255), TCODColor(0, 0, 0), 5, fighter_component,
-                     stati);  // white on black
+// 6. The player, white on black.
+namespace {
+Object_player player_as_defined() {
+  return Object_player(64, 45, '@', TCODColor(255, 255, 255), TCODColor(0, 0, 0), 5, fighter_component,
+                       stati);
+}
+}  // namespace
+Object_player player = player_as_defined();
 
 // 7. The monsters.
 std::vector<Object_monster> monvector;
@@ -86,7 +91,38 @@ int init = 0;
 int m_x = 0;
 int m_y = 0;
 
+// Every global that play changes, but the level's, has its line here, in the order of the definitions above.
+void restore_play_globals() {
+  blood = TCODColor(255, 0, 0);
+  msg_log_list.clear();
+  myvector.clear();
+  // The player's cell is the level's.
+  const int x = player.x;
+  const int y = player.y;
+  player = player_as_defined();
+  player.x = x;
+  player.y = y;
+  tempnumbers.clear();
+
+  bigg = VIEW_ASCII;
+  bigg2 = 0;
+  bigg3 = 0;
+  stance_pos = 1;
+  revealdungeon = false;
+  debug = false;
+  fov_recompute = false;
+  off_xx = 0;
+  off_yy = 0;
+  mousez = {};
+
+  game_state = 0;
+  alreadydead = 0;
+  m_x = 0;
+  m_y = 0;
+}
+
 void set_start_of_play() {
+  restore_play_globals();
   myvector.assign(1, &player);
   player.bg_color = color_dark_ground;
   std::strcpy(player.name, "Playername");

@@ -102,7 +102,13 @@ extern int init;         // levels generated so far
 extern int m_x;          // the player's pending step
 extern int m_y;
 
-// The values play starts with, set once by start-up after the first level: myvector holds the
-// player alone; the player's background, name, movement points and speed; fov_recompute;
-// game_state playing. The test fixture and the benchmarks start from them too.
+// Puts every global that play changes back to the value it is defined with, all but the level
+// (map_array, monvector, killall, init and the player's cell), which is the level generator's:
+// the player's record, myvector, the message log, the rolled sets, the renderer's tint, the view
+// and mode flags and the play state.
+void restore_play_globals();
+
+// The values play starts with, set once by start-up after the first level: restore_play_globals,
+// then myvector holds the player alone; the player's background, name, movement points and speed;
+// fov_recompute; game_state playing. The test fixture and the benchmarks start from them too.
 void set_start_of_play();

@@ -21,7 +21,8 @@ std::string window_too_large(int cell_width, int cell_height, int display_width,
 
 // main's start-up steps: font, frame rate, first level, window, glyph bindings. Throws
 // Start_up_failed when the font sheet is unusable, its window would not fit the display, or no
-// display can be reached or the window did not open on one.
+// display can be reached or the window did not open on one, and Quit_request on a quit signal
+// before the window opens.
 void start_up();
 
 // The whole program after static initialisation; returns main's exit code: 1 when start-up

@@ -67,7 +67,9 @@ TEST_F(Level_generator, IntersectTraceLine) {
   EXPECT_EQ(out.text(), " 10 36 17 30 5 28 14 20\n");
 }
 
-TEST_F(Level_generator, CorridorsFollowTheCoin) {
+// A tunnel carves fresh floor on every cell from one end to the other, both ends included, in either
+// order, and nothing past them.
+TEST_F(Level_generator, TunnelsCarveFromEndToEnd) {
   create_h_tunnel(20, 40, 10);
   create_v_tunnel(10, 30, 40);
   for (int x = 20; x <= 40; ++x) EXPECT_FALSE(map_array[10 * MAP_WIDTH + x].blocked);
@@ -343,8 +345,8 @@ TEST_F(Level_generator, LoadingScreenFromTheSecondLevelOn) {
   EXPECT_EQ(row_codes(load, 63, 46, 3), (std::vector<int>{GLYPH_CORNER_SW, ' ', ' '}));
 }
 
-// A close during a regeneration waited for the whole loading screen, one frame-paced flush after
-// another; the program ends at the first frame now.
+// Guards against a close during a regeneration that waits for the whole loading screen, one
+// frame-paced flush after another: the program ends at its first frame.
 TEST_F(Level_generator, CloseDuringTheLoadingScreenEndsTheProgram) {
   init = 1;
   push_quit();

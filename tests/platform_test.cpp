@@ -469,7 +469,7 @@ TEST_F(Platform, NextPollSeesAnInjectedKey) {
 }
 
 // Guards against the window's framebuffer going back to software OpenGL, and against a setting that
-// a user's SDL_FRAMEBUFFER_ACCELERATION can no longer override. The harness opened the root console
+// a user's SDL_FRAMEBUFFER_ACCELERATION cannot override. The harness opened the root console
 // through open_root_console.
 TEST_F(Platform, FramebufferEmulationOffUnlessTheEnvironmentSaysOtherwise) {
   const char* variable = "SDL_FRAMEBUFFER_ACCELERATION";

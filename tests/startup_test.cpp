@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -77,9 +79,112 @@ TEST(Globals, TuningValues) {
   EXPECT_EQ(BAR_WIDTH, 20);
 }
 
-// A font sheet the game cannot use started it with every glyph garbled and no word said, or
-// aborted it; start-up names what is wrong with it instead. A sheet of larger cells in the same
-// layout was refused as if it were of the wrong layout.
+class Start_of_play : public Game_fixture {};
+
+// A global that play changes and the start of play leaves as it is carries one test's play into
+// the next; one that it gives another value than its definition starts the tests elsewhere than the
+// game. Every such global is dirtied here, the level too, which must be kept: start-up sets the
+// start of play after the first level.
+TEST_F(Start_of_play, PutsBackEveryGlobalPlayChangesButTheLevel) {
+  struct Global {
+    const char* name;
+    std::function<void()> dirty;
+    std::function<bool()> as_started;
+  };
+  auto value = [](const char* name, auto& global, auto dirty, auto started) {
+    return Global{name, [&global, dirty] { global = dirty; },
+                  [&global, started] { return global == started; }};
+  };
+  const Global globals[] = {
+      value("blood", blood, TCODColor::blue, TCODColor(255, 0, 0)),
+      {"msg_log_list", [] { msg_log_list.emplace_back(); }, [] { return msg_log_list.empty(); }},
+      {"myvector", [] { myvector.push_back(nullptr); },
+       [] { return myvector == std::vector<Object_player*>{&player}; }},
+      {"tempnumbers", [] { tempnumbers.emplace_back(); }, [] { return tempnumbers.empty(); }},
+      value("bigg", bigg, VIEW_TILES, VIEW_ASCII),
+      value("bigg2", bigg2, 1, 0),
+      value("bigg3", bigg3, 1, 0),
+      value("stance_pos", stance_pos, 2, 1),
+      value("revealdungeon", revealdungeon, true, false),
+      value("debug", debug, true, false),
+      value("fov_recompute", fov_recompute, false, true),
+      value("off_xx", off_xx, 7, 0),
+      value("off_yy", off_yy, 8, 0),
+      {"mousez",
+       [] {
+         mousez.cx = 5;
+         mousez.lbutton = true;
+       },
+       [] {
+         const TCOD_mouse_t none{};
+         return std::memcmp(&mousez, &none, sizeof none) == 0;
+       }},
+      value("game_state", game_state, dead, playing),
+      value("alreadydead", alreadydead, 1, 0),
+      value("m_x", m_x, 1, 0),
+      value("m_y", m_y, -1, 0),
+      // The level's.
+      {"map_array", [] { map_array.assign(MAP_WIDTH * MAP_HEIGHT, Tile(0, 0)); },
+       [] {
+         return std::none_of(map_array.begin(), map_array.end(), [](const Tile& t) { return t.blocked; });
+       }},
+      {"monvector", [] { monvector.assign(2, spawn_monster(3, 4, true)); },
+       [] { return monvector.size() == 2; }},
+      value("killall", killall, 2, 2),
+      value("init", init, 3, 3),
+  };
+  for (const Global& g : globals) g.dirty();
+  Object_player expected = *player_at_static_init;
+  expected.x = 3;
+  expected.y = 4;
+  std::strcpy(expected.name, "Playername");
+  expected.bg_color = color_dark_ground;
+  expected.move_points = PLAYER_MOVE_POINTS;
+  expected.spd = 6;
+  std::strcpy(player.name, "Dirty");
+  player.x = expected.x;
+  player.y = expected.y;
+  player.glyph = 'X';
+  player.color = TCODColor::red;
+  player.bg_color = TCODColor::blue;
+  player.spare_value = 9;
+  player.blood_carried = 7;
+  player.blocks = true;
+  player.fighter = Fighter(1, 2, 3, 4);
+  player.fighter.hp = 0;
+  for (int i = 0; i < 27; ++i) stat_field(player.stats, i) = i + 1;
+  player.move_points = 1;
+  player.spd = 2;
+  player.initiative = 3;
+  player.initiative_total = 4;
+
+  set_start_of_play();
+
+  for (const Global& g : globals) EXPECT_TRUE(g.as_started()) << g.name;
+  EXPECT_STREQ(player.name, expected.name);
+  EXPECT_EQ(player.x, expected.x) << "the player's cell is the level's";
+  EXPECT_EQ(player.y, expected.y);
+  EXPECT_EQ(player.glyph, expected.glyph);
+  EXPECT_EQ(player.color, expected.color);
+  EXPECT_EQ(player.bg_color, expected.bg_color);
+  EXPECT_EQ(player.spare_value, expected.spare_value);
+  EXPECT_EQ(player.blood_carried, expected.blood_carried);
+  EXPECT_EQ(player.blocks, expected.blocks);
+  EXPECT_EQ(player.fighter.spare_stat, expected.fighter.spare_stat);
+  EXPECT_EQ(player.fighter.max_hp, expected.fighter.max_hp);
+  EXPECT_EQ(player.fighter.hp, expected.fighter.hp);
+  EXPECT_EQ(player.fighter.defense, expected.fighter.defense);
+  EXPECT_EQ(player.fighter.power, expected.fighter.power);
+  for (int i = 0; i < 27; ++i) EXPECT_EQ(stat_field(player.stats, i), stat_field(expected.stats, i)) << i;
+  EXPECT_EQ(player.move_points, expected.move_points);
+  EXPECT_EQ(player.spd, expected.spd);
+  EXPECT_EQ(player.initiative, expected.initiative);
+  EXPECT_EQ(player.initiative_total, expected.initiative_total);
+}
+
+// Guards against a font sheet the game cannot use starting it with every glyph garbled and no word
+// said, or aborting it: start-up names what is wrong with it. A sheet of larger cells in the same
+// layout is one it can use.
 TEST(Start_up, FontSheetProblems) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::temp_directory_path() / ("kyr_font_" + std::to_string(getpid()));
@@ -140,13 +245,12 @@ constexpr uint32_t START_UP_SEED = 4242;
 
 // The state static initialisation leaves, as far as the tests have changed it.
 void restore_static_initialisation() {
-  player = *player_at_static_init;
-  myvector.clear();
+  restore_play_globals();
+  // No level yet.
+  player.x = player_at_static_init->x;
+  player.y = player_at_static_init->y;
   monvector.clear();
   map_array.clear();
-  msg_log_list.clear();
-  fov_recompute = false;
-  game_state = 0;
   init = 0;
   killall = 0;
   // View maps that agree with no level, so that start-up must fill them.
@@ -282,7 +386,7 @@ bool start_up_in_child(Start_up_result& result) {
 
 }  // namespace
 
-// Guards against a wrong value left by start_up() itself, or a start value it no longer sets.
+// Guards against a wrong value left by start_up() itself, or a start value it does not set.
 // It runs in a child process: it opens a root console of its own in place of the tests' one.
 TEST(Start_up, LeavesThePlayerTheFirstLevelAndTheWindow) {
   Start_up_result r{};

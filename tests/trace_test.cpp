@@ -66,8 +66,8 @@ void put(Trace_sink& sink, const std::string& text) {
 
 }  // namespace
 
-// Every line was a write call of its own; what gathers between two flushes is written at once,
-// byte for byte and in order.
+// Guards against a write call for every line: what gathers between two flushes is written at
+// once, byte for byte and in order.
 TEST(Trace, GathersUntilWrittenOut) {
   Pipe pipe;
   Trace_sink sink(pipe.write_end);
@@ -82,8 +82,8 @@ TEST(Trace, GathersUntilWrittenOut) {
   EXPECT_EQ(pipe.take(), "");
 }
 
-// A reader that stopped reading froze the game inside write(); now what it can't take is held,
-// and once it reads again, slowly, every line arrives in order.
+// Guards against a reader that stops reading freezing the game inside write(): what it can't take
+// is held, and once it reads again, slowly, every line arrives in order.
 TEST(Trace, StalledReaderNeverBlocksAndLosesNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -159,8 +159,8 @@ TEST(Trace, OneWriteOutDeliversAllThePipeHasRoomFor) {
   EXPECT_TRUE(got == text);
 }
 
-// Guards against a flush of the console that no longer writes the trace out: a turn's lines
-// reached the reader only at the next blocking wait, seconds later or never.
+// Guards against a flush of the console that does not write the trace out: a turn's lines would
+// reach the reader only at the next blocking wait, seconds later or never.
 TEST(Trace, FlushOfTheConsoleDeliversWhatHasGathered) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -239,10 +239,9 @@ TEST(Trace, PastTheBoundWaitsForTheReaderButNotPastAClose) {
       testing::ExitedWithCode(0), "");
 }
 
-// The way out gave up on a reader that took nothing for 100 ms: one that paused (a pager, a
-// slow consumer) lost the tail, the last line cut. Now it gets every byte however late it
-// reads; one that goes away ends the wait; a quit signal ends it at once, after what the reader
-// takes without waiting.
+// Guards against a way out that gives up on a reader that pauses (a pager, a slow consumer) and
+// cuts the tail: such a reader gets every byte however late it reads; one that goes away ends the
+// wait; a quit signal ends it at once, after what the reader takes without waiting.
 TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string text = lines(0, 5000);

@@ -28,8 +28,10 @@ Object_monster spawn_monster(int x, int y, bool troll_kind);
 void place_objects(Rect room);
 
 // Builds a new level in place and puts the player at the centre of the first room.
-// Does not empty monvector nor refill the field-of-view maps: callers do.
+// Does not empty monvector nor refill the field-of-view maps: callers do. Throws Quit_request on a close
+// or a quit signal while it shows the loading screen (from the second level on).
 void make_map(Object_player& player);
 
 // Draws spinner frame k (0..7) of the loading screen on load, blits it to the root and flushes.
+// Throws Quit_request on a close or a quit signal.
 void draw_loading_screen(int k);

@@ -33,28 +33,14 @@ void reset_console(TCODConsole* c) {
 }  // namespace
 
 void reset_globals() {
+  // A level of walls only, none generated before it, the player on the cell it is defined on.
   map_array.assign(MAP_WIDTH * MAP_HEIGHT, Tile(1, 1));
   monvector.clear();
-  msg_log_list.clear();
-  tempnumbers.clear();
-
-  player = Object_player(64, 45, '@', TCODColor::white, TCODColor::black, 5, fighter_component, stati);
-  set_start_of_play();
-
-  bigg = VIEW_ASCII;
-  bigg2 = 0;
-  bigg3 = 0;
-  stance_pos = 1;
-  revealdungeon = false;
-  debug = false;
-  off_xx = 0;
-  off_yy = 0;
-  mousez = TCOD_mouse_t{};
-  alreadydead = 0;
   killall = 0;
   init = 0;
-  m_x = 0;
-  m_y = 0;
+  player.x = player_at_static_init->x;
+  player.y = player_at_static_init->y;
+  set_start_of_play();
 
   for (TCODConsole* c : {con, con_mini, con_tini, mesg, load, widget_1, panel, r_panel}) reset_console(c);
   if (TCODConsole::root) reset_console(TCODConsole::root);
