@@ -8,6 +8,8 @@
 
 namespace {
 
+using row_printing::operator<<;
+
 class Bump : public Game_fixture {
  protected:
   void SetUp() override {

@@ -115,6 +115,8 @@ std::string description(const DispatcherTable_case& c) {
   return std::string(c.mode == normal ? "handle_keys " : "handle_combat ") + (c.dead ? "dead " : "alive ") +
          c.key;
 }
+// GoogleTest's lines about a case show its description, not the row's bytes.
+void PrintTo(const DispatcherTable_case& c, std::ostream* os) { *os << description(c); }
 class DispatcherTable : public Commands, public testing::WithParamInterface<DispatcherTable_case> {};
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Commands, DispatcherTable, testing::ValuesIn(DispatcherTable_cases),

@@ -12,6 +12,8 @@
 
 namespace {
 
+using row_printing::operator<<;
+
 // Room A holds the player at (20, 20); room B, far out of the player's view, holds the monsters
 // that are not to be seen.
 class Main_loop : public Game_fixture {

@@ -9,6 +9,8 @@
 
 namespace {
 
+using row_printing::operator<<;
+
 class Monster_ai : public Game_fixture {
  protected:
   // An open room around the player at (20, 20), its view computed as the renderer would.

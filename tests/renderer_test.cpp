@@ -12,6 +12,8 @@
 
 namespace {
 
+using row_printing::operator<<;
+
 // One cell's glyph and colours.
 struct Cell {
   int glyph;

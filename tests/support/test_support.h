@@ -114,3 +114,13 @@ struct Row_name {
     return case_name(info.param.name);
   }
 };
+
+namespace row_printing {
+// Prints a table row as its `name`, so that GoogleTest's lines about a case (its FAILED line
+// among them) show the name, not the row's bytes. GoogleTest finds it beside the row's type: a
+// test file brings it in with `using row_printing::operator<<;` in the namespace of its rows.
+template <class Row>
+auto operator<<(std::ostream& os, const Row& row) -> decltype(static_cast<const char*>(row.name), os) {
+  return os << row.name;
+}
+}  // namespace row_printing
