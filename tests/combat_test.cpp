@@ -426,7 +426,7 @@ TEST_F(Combat, DeathInAMonsterSlot) {
 }
 
 // The exit code of a combat loop whose window is closed at the given wait: 0 when the wait
-// ended the loop with Quit_request right there.
+// ends the loop with Quit_request right there.
 int close_at_wait(int closing_wait) {
   int waits = 0;
   wait_idle_hook = [&waits, closing_wait]() {
@@ -577,8 +577,8 @@ TEST_P(EndCombatKeysRestartThePass, Key) {
   EXPECT_EQ(msg_log_list.size(), 4u);  // two more rolls
 }
 
-// 'x' left the player's points where the slot's steps had brought them, so the next turn's slot
-// began short of the full points every combat turn starts with.
+// Guards against an 'x' that leaves the player's points where the slot's steps brought them: the
+// next turn's slot would begin short of the full points every combat turn starts with.
 TEST_F(Combat, EndingTheSlotEarlyGivesTheNextTurnFullPoints) {
   monster(35, 20);
   monvector[0].spd = -40;
@@ -590,8 +590,9 @@ TEST_F(Combat, EndingTheSlotEarlyGivesTheNextTurnFullPoints) {
   EXPECT_EQ(row_text(TCODConsole::root, 22, 74, 8), "Mov[8/8]");
 }
 
-// A close during a monster's slot went unseen until the player's next poll: every monster ahead
-// of the player spent all its points first, with a pause after each call.
+// Guards against a close during a monster's slot that goes unseen until the player's next poll,
+// every monster ahead of the player spending all its points first, with a pause after each call.
+// The exit code: 0 when the close ends the loop during the slot it came in.
 int close_in_monster_slot(Scripted_ai& ai) {
   ai.cost = 1;
   ai.on_call = [&ai](Object_monster&) {

@@ -377,11 +377,11 @@ TEST_F(Commands, DigAtTheMapEdgeChangesNoTile) {
   }
 }
 
-// The prompt's wait dropped the keys pending at its start, so an arrow typed right after the 'p'
-// was lost and the prompt stayed open; and a repeat of a held 'p', taken for a key typed at the
-// prompt, dug the way of the arrow held and left that arrow's press to step as well. The keys
-// after the 'p' are queued with it, or at the prompt's first look at the queue; no arrow is held
-// unless the case says so.
+// Guards against a prompt's wait that drops the keys pending at its start, losing an arrow typed
+// right after the 'p' and leaving the prompt open; and against a repeat of a held 'p' taken for a
+// key typed at the prompt, which digs the way of the arrow held and leaves that arrow's press to
+// step as well. The keys after the 'p' are queued with it, or at the prompt's first look at the
+// queue; no arrow is held unless the case says so.
 TEST_F(Commands, DigTakesTheArrowTypedRightAfterP) {
   struct Case {
     const char* name;

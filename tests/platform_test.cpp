@@ -98,8 +98,8 @@ void push_window_event(Uint8 event) {
 
 }  // namespace
 
-// Auto-repeated presses piling up in the queue kept a held key acting long after its release;
-// typed presses must never be lost.
+// Guards against auto-repeated presses piling up in the queue and keeping a held key acting long
+// after its release; typed presses must never be lost.
 TEST_F(Platform, PollDropsRepeatsThatQueueBehindAPress) {
   struct Case {
     const char* name;
@@ -138,9 +138,9 @@ TEST_F(Platform, PollDropsRepeatsThatQueueBehindAPress) {
   }
 }
 
-// A key's release took a poll of its own, and so did a letter's text event: every typed key cost
-// two or three passes, and keys typed faster than ten a second piled up and acted long after.
-// Each case queues its events at once; each poll must take the next press, in the order typed.
+// Guards against a key's release, or a letter's text event, taking a poll of its own: every typed
+// key would cost two or three passes, and keys typed faster than ten a second pile up and act long
+// after. Each case queues its events at once; each poll must take the next press, in the order typed.
 TEST_F(Platform, ReleasesAndTextEventsTakeNoPoll) {
   struct Case {
     const char* name;
@@ -171,8 +171,8 @@ TEST_F(Platform, ReleasesAndTextEventsTakeNoPoll) {
   }
 }
 
-// A poll after one that took a key ended at the marker SDL's poll had left behind it, and a key
-// pushed meanwhile waited a frame more: a held key acted only every other frame.
+// Guards against a poll, after one that took a key, ending at the marker SDL's poll left behind
+// it: a key pushed meanwhile would wait a frame more, and a held key act only every other frame.
 TEST_F(Platform, EachPollTakesTheNextKey) {
   push_key(TCODK_DOWN);
   EXPECT_EQ(poll_once(), "D");
@@ -210,7 +210,7 @@ void push_as_sdl_queues(char name, bool repeat) {
 }  // namespace
 
 // Guards against a poll that leaves SDL's end-of-poll marker in front of the next frame's press:
-// a held key acted every other frame (ten frames with a press each gave five moves).
+// a held key would act every other frame (ten frames with a press each, five moves).
 TEST_F(Platform, HeldKeyActsOnEveryFrame) {
   for (char name : {'D', 'd'}) {
     SCOPED_TRACE(name);
@@ -224,7 +224,8 @@ TEST_F(Platform, HeldKeyActsOnEveryFrame) {
   }
 }
 
-// A dropped letter left its text event behind, one more empty poll for every repeat.
+// Guards against a dropped letter leaving its text event behind, one more empty poll for every
+// repeat.
 TEST_F(Platform, DroppedLetterTakesItsTextEventAlong) {
   push_letter('d');
   push_letter('d', true, true);
@@ -234,8 +235,8 @@ TEST_F(Platform, DroppedLetterTakesItsTextEventAlong) {
   EXPECT_EQ(queued(SDL_TEXTINPUT), 1);  // the kept press's own
 }
 
-// A close or quit was only seen once a poll took it, behind every key before it; looking for it
-// must not take those keys off the queue.
+// Guards against a close or quit seen only once a poll takes it, behind every key before it;
+// looking for it must not take those keys off the queue.
 TEST_F(Platform, CloseIsSeenWithoutTakingKeys) {
   for (bool window_close : {false, true}) {
     SCOPED_TRACE(window_close ? "window closed" : "quit requested");
@@ -257,7 +258,8 @@ TEST_F(Platform, CloseIsSeenWithoutTakingKeys) {
   }
 }
 
-// A pause slept through a close: the program ended only at the next poll after it.
+// Guards against a pause that sleeps through a close, the program ending only at the next poll
+// after it.
 TEST_F(Platform, PauseEndsAtACloseAndKeepsTheKeys) {
   Real_pauses real;
   sleep_ms(30);  // no close: the pause just passes
@@ -269,7 +271,7 @@ TEST_F(Platform, PauseEndsAtACloseAndKeepsTheKeys) {
 }
 
 // Guards against a pause that looks for a quit only around its sleep: a SIGTERM during a pause
-// of a second ended the game only when the pause was over.
+// of a second would end the game only when the pause is over.
 TEST_F(Platform, QuitSignalEndsALongPauseAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
@@ -298,7 +300,8 @@ TEST_F(Platform, QuitSignalEndsALongPauseAtOnce) {
   }
 }
 
-// A prompt's wait polled without flushing: an uncovered window stayed blank until a key came.
+// Guards against a prompt's wait that polls without flushing: an uncovered window would stay
+// blank until a key comes.
 TEST_F(Platform, WaitShowsTheFrameAgainWhenTheWindowIsExposed) {
   SDL_Renderer* renderer = TCOD_sys_get_sdl_renderer();
   ASSERT_NE(renderer, nullptr);
@@ -491,8 +494,9 @@ TEST_F(Platform, FramebufferEmulationOffUnlessTheEnvironmentSaysOtherwise) {
   unsetenv(variable);
 }
 
-// `kyr >&-`: the X connection took descriptor 1, the trace was written into it and the game hung
-// in its first flush. A closed standard descriptor is opened on /dev/null; an open one is kept.
+// Guards against `kyr >&-` hanging: the X connection would take descriptor 1, the trace go into it
+// and the game hang in its first flush. A closed standard descriptor is opened on /dev/null; an
+// open one is kept.
 TEST(Process, ClosedStandardDescriptorsOpenOnDevNull) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

@@ -168,8 +168,8 @@ TEST_F(Title_test, ConfirmClearsRunningQuitReturnsAtOnce) {
   EXPECT_FALSE(passes_until_read(quitting));
 }
 
-// A close behind a held key's queued presses was seen only after the menu had acted on all of
-// them, one per frame.
+// Guards against a close behind a held key's queued presses seen only after the menu has acted on
+// all of them, one per frame.
 TEST_F(Title_test, CloseBehindQueuedKeysEndsTheMenuAtOnce) {
   for (int i = 0; i < 6; ++i) push_key(TCODK_DOWN);
   push_quit();

@@ -128,7 +128,7 @@ TEST(Trace, ReaderThatGoesAwayEndsTheTraceNotTheGame) {
 }
 
 // Guards against SIGPIPE left at its default: poll() mostly sees a reader gone before the write,
-// but one that left between the poll and the write killed the game. The child starts with the
+// but one that leaves between the poll and the write would kill the game. The child starts with the
 // default action, as a shell gives it.
 TEST(Trace, WriteToAReaderThatLeftFailsAndTheGameLives) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -146,7 +146,7 @@ TEST(Trace, WriteToAReaderThatLeftFailsAndTheGameLives) {
 }
 
 // Guards against a write-out that sends one chunk and stops: a 20,000-byte trace into an empty
-// pipe delivered 4,096 bytes, and the trace fell behind the game by seconds.
+// pipe would deliver 4,096 bytes, and the trace fall behind the game by seconds.
 TEST(Trace, OneWriteOutDeliversAllThePipeHasRoomFor) {
   Pipe pipe(64 * 1024);
   Trace_sink sink(pipe.write_end);
