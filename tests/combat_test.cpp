@@ -506,8 +506,8 @@ TEST_F(Combat, PlayerSlotStepsAndScreen) {
   EXPECT_EQ(row_text(root, 35, 76, 15), "Orc initiative:");
 }
 
-// An arrow held into the fight: its auto-repeats answered both prompts and spent the player's
-// first steps before the initiative list had been seen. Each turn of a prompt's wait brings
+// Guards against an arrow held into the fight answering both prompts with its auto-repeats and
+// spending the player's first steps before the initiative list is seen. Each turn of a prompt's wait brings
 // more repeats; a fresh Enter answers each prompt, and the slot starts with its full points.
 TEST_F(Combat, ArrowHeldIntoTheFightAnswersNeitherPrompt) {
   int orc_index = monster(28, 20);

@@ -16,11 +16,10 @@
 
 namespace {
 
-// A display that nobody serves: a wrong DISPLAY, a WAYLAND_DISPLAY with no compositor or an
-// SDL_VIDEODRIVER that can't open let SDL probe every driver, libwayland write its own line and
-// the window open on the offscreen driver, and the game's line blamed the offscreen driver.
-// Each case gives the environment, which displays answer, and the line expected: empty, or
-// the words it must hold.
+// Guards against a display that nobody serves (a wrong DISPLAY, a WAYLAND_DISPLAY with no
+// compositor, an SDL_VIDEODRIVER that can't open) reaching SDL, which probes every driver, lets
+// libwayland write a line of its own and opens the window on its offscreen driver. Each case gives the
+// environment, which displays answer, and the line expected: empty, or the words it must hold.
 TEST(Display_check, NamesTheDisplayThatCouldNotBeReached) {
   struct Case {
     const char* name;
@@ -207,8 +206,8 @@ TEST(Display_check, ProbesAnswerOnlyWhereSomeoneListens) {
   rmdir(folder);
 }
 
-// A sheet of large cells opened a window that ran off the display; the game's own sheet of
-// 8-pixel cells opens on any display, however small.
+// Guards against a sheet of large cells opening a window that runs off the display; the game's
+// own sheet of 8-pixel cells opens on any display, however small.
 TEST(Display_check, LargeCellsRefusedOnlyWhenTheWindowDoesNotFit) {
   struct Case {
     int cell_width, cell_height, display_width, display_height;

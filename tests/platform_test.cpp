@@ -349,8 +349,8 @@ TEST_F(Platform, WaitShowsTheFrameAgainWhenTheWindowIsExposed) {
   }
 }
 
-// A key held into a prompt answered it with its auto-repeats before the player had seen it.
-// Each case queues its keys before the prompt's wait, then lets one batch arrive on each turn
+// Guards against a key held into a prompt answering it with its auto-repeats before the player
+// has seen it. Each case queues its keys before the prompt's wait, then lets one batch arrive on each turn
 // of the wait; the press that answers must be the one in the last batch.
 TEST_F(Platform, PromptIsAnsweredOnlyByAPressMadeAfterIt) {
   struct Case {
