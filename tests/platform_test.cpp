@@ -472,6 +472,36 @@ TEST(Display, UnreachableOnlyWithNoDisplayAndNoDriverNamed) {
   }
 }
 
+// Guards against catching a quit signal that the parent left ignored: under `nohup` the game
+// ended when its terminal closed. Each child starts with one signal ignored, as exec hands it
+// over, and sends itself one.
+TEST(Process, QuitSignalsThatTheParentIgnoredStayIgnored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    int ignored;
+    int sent;
+    bool quits;
+  } cases[] = {
+      {"nohup, SIGHUP", SIGHUP, SIGHUP, false},
+      {"a background job, SIGINT", SIGINT, SIGINT, false},
+      {"nohup, SIGTERM", SIGHUP, SIGTERM, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          std::signal(c.ignored, SIG_IGN);
+          guard_process();
+          kill(getpid(), c.sent);
+          struct sigaction now {};
+          sigaction(c.ignored, nullptr, &now);
+          std::_Exit(quit_signal_received() == c.quits && now.sa_handler == SIG_IGN ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
 // `kyr >&-`: the X connection took descriptor 1, the trace was written into it and the game hung
 // in its first flush. A closed standard descriptor is opened on /dev/null; an open one is kept.
 TEST(Process, ClosedStandardDescriptorsOpenOnDevNull) {
