@@ -242,7 +242,7 @@ TEST(Trace, PastTheBoundWaitsForTheReaderButNotPastAClose) {
 // The way out gave up on a reader that took nothing for 100 ms: one that paused (a pager, a
 // slow consumer) lost the tail, the last line cut. Now it gets every byte however late it
 // reads; one that goes away ends the wait; a quit signal ends it at once, after what the reader
-// takes without waiting.
+// takes without waiting, even when the signal reaches a thread other than the waiting one.
 TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string text = lines(0, 5000);
@@ -290,10 +290,11 @@ TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
           Pipe pipe(4096);
           Trace_sink sink(pipe.write_end);
           put(sink, text);
-          // The signal reaches another thread than the waiting one.
+          // The signal goes to another thread, whose handler runs there: nothing interrupts the
+          // waiting thread's poll(), and only the descriptor the handler writes to can end it.
           std::thread sender([sig]() {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            kill(getpid(), sig);
+            raise(sig);
           });
           sink.finish({nullptr, quit_signal_received, quit_signal_fd});
           sender.join();
