@@ -305,3 +305,24 @@ TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
         testing::ExitedWithCode(0), "");
   }
 }
+
+// Guards against a way out after a quit signal that writes nothing more: the lines gathered
+// since the last flush were lost though the reader had room for them.
+TEST(Trace, FinishAfterAQuitSignalWritesWhatTheReaderHasRoomFor) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        guard_process();
+        Pipe pipe(64 * 1024);
+        if (dup2(pipe.write_end, STDOUT_FILENO) < 0) std::_Exit(3);
+        start_trace({quit_requested, quit_signal_received, quit_signal_fd});
+        std::cout << lines(0, 100);
+        flush_console();
+        std::cout << lines(100, 50);
+        raise(SIGTERM);
+        finish_trace();
+        std::_Exit(quit_signal_received() && pipe.take() == lines(0, 150) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
