@@ -21,7 +21,9 @@ struct Quit_tests {
 };
 
 // A stream buffer that gathers what is written to it and writes it to a file descriptor only
-// when asked, as far as the reader takes it without waiting.
+// when asked, as far as the reader takes it without waiting. Each write ends at a line end, so
+// that wherever the writing stops the reader has whole lines (a line longer than PIPE_BUF goes
+// in pieces); an unfinished last line waits for its end, or for the way out.
 class Trace_sink : public std::streambuf {
  public:
   // bound: how much is held for a reader that can't keep up before write_out waits for it.
@@ -49,10 +51,13 @@ class Trace_sink : public std::streambuf {
 
  private:
   // Waits at most timeout_ms for room, then writes as much as the reader takes without
-  // waiting; false when there was no room.
-  bool write_some(int timeout_ms);
+  // waiting; false when there was no room. at_end: what is held ends the trace, an unfinished
+  // last line included.
+  bool write_some(int timeout_ms, bool at_end);
   // Writes as much as the reader takes without waiting, p being poll()'s answer for fd_.
-  void write_ready(pollfd& p);
+  void write_ready(pollfd& p, bool at_end);
+  // How many of the held bytes the next write takes: whole lines, at most PIPE_BUF.
+  size_t next_write(bool at_end) const;
 
   int fd_;
   size_t bound_;

@@ -67,7 +67,8 @@ void put(Trace_sink& sink, const std::string& text) {
 }  // namespace
 
 // Every line was a write call of its own; what gathers between two flushes is written at once,
-// byte for byte and in order.
+// byte for byte and in order, in whole lines: an unfinished line waits for its end, or for the
+// way out.
 TEST(Trace, GathersUntilWrittenOut) {
   Pipe pipe;
   Trace_sink sink(pipe.write_end);
@@ -76,10 +77,41 @@ TEST(Trace, GathersUntilWrittenOut) {
   out << "monster move: " << 6;
   EXPECT_EQ(pipe.take(), "");
   sink.write_out();
-  EXPECT_EQ(pipe.take(), "num_rooms: 0\nRooms array: 0\nmonster move: 6");
+  EXPECT_EQ(pipe.take(), "num_rooms: 0\nRooms array: 0\n");
+  EXPECT_EQ(sink.held(), 15u);
+  out << " (6, 4)\nmonster move: " << 4;
+  sink.write_out();
+  EXPECT_EQ(pipe.take(), "monster move: 6 (6, 4)\n");
+  sink.finish();
+  EXPECT_EQ(pipe.take(), "monster move: 4");
   EXPECT_EQ(sink.held(), 0u);
   sink.write_out();
   EXPECT_EQ(pipe.take(), "");
+}
+
+// Guards against writes cut at whatever the reader had room for: a reader that stalled, or that
+// was left with what it had when a quit signal ended the way out, got its last line cut in the
+// middle. Lines of every length from 1 to 99 bytes, into a pipe of one page with no reader
+// reading: the pipe holds whole lines only, as many as fit.
+TEST(Trace, EveryWriteEndsInALineEnd) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += std::string(static_cast<size_t>(i % 99), 'a' + i % 26) + '\n';
+  Pipe pipe(4096);
+  Trace_sink sink(pipe.write_end);
+  put(sink, text);
+  sink.write_out();
+  const std::string got = pipe.take();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), '\n');
+  EXPECT_GT(got.size(), 4096u - 99u);
+  EXPECT_TRUE(text.compare(0, got.size(), got) == 0);
+  // A line longer than a write can take goes in pieces, and is not held back for good.
+  Pipe wide(64 * 1024);
+  Trace_sink long_line(wide.write_end);
+  const std::string line = std::string(10000, 'x') + '\n';
+  put(long_line, line + "next");
+  long_line.write_out();
+  EXPECT_EQ(wide.take(), line);
 }
 
 // A reader that stopped reading froze the game inside write(); now what it can't take is held,
@@ -150,7 +182,7 @@ TEST(Trace, WriteToAReaderThatLeftFailsAndTheGameLives) {
 TEST(Trace, OneWriteOutDeliversAllThePipeHasRoomFor) {
   Pipe pipe(64 * 1024);
   Trace_sink sink(pipe.write_end);
-  const std::string text = lines(0, 2000).substr(0, 20000);
+  const std::string text = lines(0, 1300);
   put(sink, text);
   sink.write_out();
   EXPECT_EQ(sink.held(), 0u);
@@ -298,9 +330,10 @@ TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
           });
           sink.finish({nullptr, quit_signal_received, quit_signal_fd});
           sender.join();
+          // The pipe filled with whole lines before the signal, and ends in a line end.
           const std::string got = pipe.take();
-          std::_Exit(
-              quit_signal_received() && got.size() >= 4096 && text.compare(0, got.size(), got) == 0 ? 0 : 1);
+          const bool whole = got.size() > 4096 - 20 && got.back() == '\n';
+          std::_Exit(quit_signal_received() && whole && text.compare(0, got.size(), got) == 0 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
   }
