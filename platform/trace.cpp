@@ -129,3 +129,9 @@ bool write_trace() { return !game_trace || game_trace->write_out(game_quit); }
 void finish_trace() {
   if (game_trace) game_trace->finish(game_quit);
 }
+
+void finish_with_error_line(const std::string& line) {
+  Trace_sink sink(STDERR_FILENO);
+  std::ostream(&sink) << line << '\n';
+  sink.finish(game_quit);
+}

@@ -1,7 +1,8 @@
 // The trace: the lines the game writes to std::cout, gathered in memory and written to standard
 // output at each flush of the console, before each blocking wait and at every way out. A reader
 // that goes away ends the trace, not the game. During play a reader that stalls blocks the game
-// only once the bound is held for it; at a way out the game waits for it to take the rest. What
+// only once the bound is held for it; at a way out the game waits for it to take the rest. A
+// start-up failure's line goes to standard error through a sink of its own at the way out. What
 // the sink needs to know of a quit it is given by its caller: it depends on nothing above it.
 #pragma once
 
@@ -76,3 +77,7 @@ bool write_trace();
 
 // Writes what is left of the game's trace at a way out of the program.
 void finish_trace();
+
+// At a way out, after finish_trace: writes line and a line end to standard error, waiting for
+// its reader as finish_trace waits, so that a quit signal ends a wait for one that never reads.
+void finish_with_error_line(const std::string& line);

@@ -6,7 +6,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "chargen/creation_screen.h"
 #include "chargen/title_menu.h"
@@ -107,6 +106,6 @@ int kyr_main() {
   close_root_console();
   finish_trace();
   // The failure's line comes last, after the trace, so that it is not lost above it.
-  if (!failure.empty()) std::cerr << failure << '\n';
+  if (!failure.empty()) finish_with_error_line(failure);
   return failure.empty() ? 0 : 1;
 }

@@ -3,16 +3,19 @@
 #include "play/startup.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -328,4 +331,43 @@ TEST(Start_up, LeavesThePlayerTheFirstLevelAndTheWindow) {
   // 20 frames a second: five flushes span at least four frame times, less a little for the
   // clock's rounding (a lower bound only).
   EXPECT_GE(r.flush_ms, 4 * 1000 / LIMIT_FPS - 20);
+}
+
+namespace {
+
+// A pipe of one page, full, that nobody reads: Linux hands out pipes this small past a user's
+// soft limit of pipe pages. Its write end becomes each of the descriptors given.
+void full_small_pipe_on(std::initializer_list<int> fds) {
+  int ends[2];
+  if (pipe(ends) != 0 || fcntl(ends[1], F_SETPIPE_SZ, 4096) < 0) std::_Exit(3);
+  const std::string filler(4095, 'x');
+  if (write(ends[1], (filler + '\n').data(), 4096) != 4096) std::_Exit(3);
+  for (int fd : fds) dup2(ends[1], fd);
+}
+
+}  // namespace
+
+// With stdout and stderr on one full pipe that nobody reads, a start-up failure blocked for good
+// writing its line: no quit signal ended it, only SIGKILL. A quit signal ends it with the
+// failure's status.
+TEST(Way_out, QuitSignalEndsTheWaitToWriteTheFailuresLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  namespace fs = std::filesystem;
+  const fs::path empty = fs::temp_directory_path() / ("kyr_no_font_" + std::to_string(getpid()));
+  fs::create_directories(empty);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        if (chdir(empty.c_str()) != 0) std::_Exit(3);  // no font sheet: start-up fails
+        full_small_pipe_on({STDOUT_FILENO, STDERR_FILENO});
+        std::thread sender([]() {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          raise(SIGTERM);
+        });
+        const int status = kyr_main();
+        sender.join();
+        std::_Exit(status == 1 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
+  fs::remove_all(empty);
 }
