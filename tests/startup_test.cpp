@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "display/glyphs.h"
+#include "platform/platform.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 #include "world/level_generator.h"
@@ -141,6 +142,12 @@ namespace {
 
 constexpr uint32_t START_UP_SEED = 4242;
 
+// The folder of the game's font sheet, where the game runs from.
+std::string font_folder() {
+  const std::string font = KYR_FONT_PATH;
+  return font.substr(0, font.rfind('/'));
+}
+
 // The state static initialisation leaves, as far as the tests have changed it.
 void restore_static_initialisation() {
   player = *player_at_static_init;
@@ -182,8 +189,7 @@ const int DRAWN_CODES[4] = {'A', WALL_OPEN_CORNER, TILE_TL_BASE + TILE_PLAYER, T
 
 Start_up_result run_start_up() {
   Start_up_result r{};
-  const std::string font = KYR_FONT_PATH;
-  if (chdir(font.substr(0, font.rfind('/')).c_str()) != 0) return r;  // the game runs from its folder
+  if (chdir(font_folder().c_str()) != 0) return r;  // the game runs from its folder
   restore_static_initialisation();
   seed_generator(START_UP_SEED);
   {
@@ -346,6 +352,30 @@ void full_small_pipe_on(std::initializer_list<int> fds) {
 }
 
 }  // namespace
+
+// Guards against a quit signal during start-up that still opened the window: start-up looks
+// for a quit right before opening it, and ends there.
+TEST(Start_up, QuitSignalDuringStartUpOpensNoWindow) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        close_root_console();  // the tests' own
+        if (chdir(font_folder().c_str()) != 0) std::_Exit(3);
+        restore_static_initialisation();
+        guard_process();
+        raise(SIGTERM);
+        bool quit = false;
+        try {
+          Stdout_capture out;
+          start_up();
+        } catch (const Quit_request&) {
+          quit = true;
+        }
+        std::_Exit(quit && SDL_WasInit(SDL_INIT_VIDEO) == 0 && !TCOD_sys_get_sdl_window() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 // With stdout and stderr on one full pipe that nobody reads, a start-up failure blocked for good
 // writing its line: no quit signal ended it, only SIGKILL. A quit signal ends it with the
