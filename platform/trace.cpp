@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -36,16 +37,26 @@ Trace_sink::int_type Trace_sink::overflow(int_type c) {
   return c;
 }
 
-bool Trace_sink::write_some(int timeout_ms) {
+bool Trace_sink::write_some(int timeout_ms, bool at_end) {
   pollfd p{fd_, POLLOUT, 0};
   int ready = poll(&p, 1, timeout_ms);
   if (ready < 0) return errno == EINTR;
   if (ready == 0) return false;
-  write_ready(p);
+  write_ready(p, at_end);
   return true;
 }
 
-void Trace_sink::write_ready(pollfd& p) {
+size_t Trace_sink::next_write(bool at_end) const {
+  const size_t n = std::min(held(), CHUNK);
+  if (at_end && n == held()) return n;
+  const char* start = buffer_.data() + sent_;
+  const void* line_end = memrchr(start, '\n', n);
+  if (line_end) return static_cast<size_t>(static_cast<const char*>(line_end) - start) + 1;
+  // A line longer than a chunk can only go in pieces.
+  return n == CHUNK ? n : 0;
+}
+
+void Trace_sink::write_ready(pollfd& p, bool at_end) {
   while (held() > 0) {
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
       // The reader has gone: the trace ends here.
@@ -55,8 +66,9 @@ void Trace_sink::write_ready(pollfd& p) {
       sent_ = 0;
       return;
     }
-    if (!(p.revents & POLLOUT)) break;
-    ssize_t written = write(fd_, buffer_.data() + sent_, std::min(held(), CHUNK));
+    const size_t n = next_write(at_end);
+    if (!(p.revents & POLLOUT) || n == 0) break;
+    ssize_t written = write(fd_, buffer_.data() + sent_, n);
     if (written < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) break;
@@ -78,10 +90,10 @@ void Trace_sink::write_ready(pollfd& p) {
 
 bool Trace_sink::write_out(const Quit_tests& quit) {
   if (ended_ || held() == 0) return true;
-  write_some(0);
+  write_some(0, false);
   while (!ended_ && held() > bound_) {
     if (quit.requested && quit.requested()) return false;
-    write_some(BOUND_WAIT_MS);
+    write_some(BOUND_WAIT_MS, false);
   }
   return true;
 }
@@ -98,10 +110,10 @@ void Trace_sink::finish(const Quit_tests& quit) {
       if (errno == EINTR) continue;
       break;
     }
-    if (p[0].revents != 0) write_ready(p[0]);
+    if (p[0].revents != 0) write_ready(p[0], true);
   }
   // After a quit signal: what the reader takes now, without waiting.
-  if (!ended_ && held() > 0) write_some(0);
+  if (!ended_ && held() > 0) write_some(0, true);
 }
 
 void start_trace(const Quit_tests& quit) {
@@ -116,4 +128,10 @@ bool write_trace() { return !game_trace || game_trace->write_out(game_quit); }
 
 void finish_trace() {
   if (game_trace) game_trace->finish(game_quit);
+}
+
+void finish_with_error_line(const std::string& line) {
+  Trace_sink sink(STDERR_FILENO);
+  std::ostream(&sink) << line << '\n';
+  sink.finish(game_quit);
 }

@@ -1,7 +1,8 @@
 // The trace: the lines the game writes to std::cout, gathered in memory and written to standard
 // output at each flush of the console, before each blocking wait and at every way out. A reader
 // that goes away ends the trace, not the game. During play a reader that stalls blocks the game
-// only once the bound is held for it; at a way out the game waits for it to take the rest. What
+// only once the bound is held for it; at a way out the game waits for it to take the rest. A
+// start-up failure's line goes to standard error through a sink of its own at the way out. What
 // the sink needs to know of a quit it is given by its caller: it depends on nothing above it.
 #pragma once
 
@@ -21,7 +22,9 @@ struct Quit_tests {
 };
 
 // A stream buffer that gathers what is written to it and writes it to a file descriptor only
-// when asked, as far as the reader takes it without waiting.
+// when asked, as far as the reader takes it without waiting. Each write ends at a line end, so
+// that wherever the writing stops the reader has whole lines (a line longer than PIPE_BUF goes
+// in pieces); an unfinished last line waits for its end, or for the way out.
 class Trace_sink : public std::streambuf {
  public:
   // bound: how much is held for a reader that can't keep up before write_out waits for it.
@@ -49,10 +52,13 @@ class Trace_sink : public std::streambuf {
 
  private:
   // Waits at most timeout_ms for room, then writes as much as the reader takes without
-  // waiting; false when there was no room.
-  bool write_some(int timeout_ms);
+  // waiting; false when there was no room. at_end: what is held ends the trace, an unfinished
+  // last line included.
+  bool write_some(int timeout_ms, bool at_end);
   // Writes as much as the reader takes without waiting, p being poll()'s answer for fd_.
-  void write_ready(pollfd& p);
+  void write_ready(pollfd& p, bool at_end);
+  // How many of the held bytes the next write takes: whole lines, at most PIPE_BUF.
+  size_t next_write(bool at_end) const;
 
   int fd_;
   size_t bound_;
@@ -71,3 +77,7 @@ bool write_trace();
 
 // Writes what is left of the game's trace at a way out of the program.
 void finish_trace();
+
+// At a way out, after finish_trace: writes line and a line end to standard error, waiting for
+// its reader as finish_trace waits, so that a quit signal ends a wait for one that never reads.
+void finish_with_error_line(const std::string& line);

@@ -6,7 +6,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "chargen/creation_screen.h"
 #include "chargen/title_menu.h"
@@ -97,8 +96,6 @@ void start_up() {
   // Found out before SDL starts: its probing of every driver would write lines of its own.
   problem = display_unreachable();
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
-  // A quit signal during the steps above ends the program before the window opens.
-  end_if_quit_requested();
   // A sheet of larger cells can make a window that runs off the display; asking SDL for the
   // display's size costs a start of its video, so the default sheet is not asked about.
   int display_width = 0;
@@ -108,6 +105,8 @@ void start_up() {
     problem = window_too_large(cell_width, cell_height, display_width, display_height);
     if (!problem.empty()) throw Start_up_failed{problem};
   }
+  // A quit signal during the steps above ends the program before the window opens.
+  end_if_quit_requested();
   try {
     open_root_console(win_x, win_y, "Kyr");
   } catch (const std::exception&) {
@@ -137,6 +136,6 @@ int kyr_main() {
   close_root_console();
   finish_trace();
   // The failure's line comes last, after the trace, so that it is not lost above it.
-  if (!failure.empty()) std::cerr << failure << '\n';
+  if (!failure.empty()) finish_with_error_line(failure);
   return failure.empty() ? 0 : 1;
 }

@@ -18,6 +18,10 @@ class Commands : public Game_fixture {
  protected:
   void SetUp() override {
     Game_fixture::SetUp();
+    in_the_room();
+  }
+  // The player at (20, 20) in a room of floor from (10, 10) to (30, 30).
+  static void in_the_room() {
     carve(10, 10, 30, 30);
     refill_fov();
     player.x = 20;
@@ -58,6 +62,21 @@ struct Dig_script {
 
 Dig_script::Press arrow_press(TCOD_keycode_t vk, std::set<TCOD_keycode_t> held) {
   return {[vk]() { push_key(vk); }, held};
+}
+
+// One key press to inject: a letter (vk TCODK_CHAR) or another key, typed or auto-repeated.
+struct Key_event {
+  TCOD_keycode_t vk;
+  char letter;
+  bool repeat;
+};
+
+void push_key_event(const Key_event& e) {
+  if (e.vk == TCODK_CHAR) {
+    push_letter(e.letter, true, e.repeat);
+  } else {
+    push_key(e.vk, e.repeat);
+  }
 }
 
 }  // namespace
@@ -398,10 +417,7 @@ TEST_F(Commands, DigTakesTheArrowTypedRightAfterP) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_globals();
-    carve(10, 10, 30, 30);
-    refill_fov();
-    player.x = 20;
-    player.y = 20;
+    in_the_room();
     auto push_the_rest = [&c]() {
       for (int i = 0; i < c.p_repeats; ++i) push_letter('p', true, true);
       push_key(c.arrow);
@@ -425,6 +441,64 @@ TEST_F(Commands, DigTakesTheArrowTypedRightAfterP) {
     }
     EXPECT_EQ(out.lines(), std::vector<std::string>{c.line});
     EXPECT_EQ(results, (std::vector<int>{took_turn, no_turn, no_turn, no_turn})) << "one dig, then nothing";
+  }
+}
+
+// Guards against a lone auto-repeat of the held 'p' reaching the prompt's wait being taken for a
+// key typed at the prompt: with an arrow still held from walking, that arrow dug ("Dig left.")
+// before the arrow pressed next ("Dig up.") was looked at. Each case is the events the prompt
+// finds at each look at the queue, with the arrows held meanwhile; Left is held throughout.
+TEST_F(Commands, DigPassesOverTheRepeatsOfItsOwnP) {
+  struct Look {
+    std::vector<Key_event> events;
+    std::set<TCOD_keycode_t> held;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Key_event> with_p;  // queued behind the 'p', in its pass
+    std::vector<Look> looks;
+    const char* line;
+  };
+  const std::set<TCOD_keycode_t> walking = {TCODK_LEFT};
+  const std::set<TCOD_keycode_t> and_up = {TCODK_LEFT, TCODK_UP};
+  const Key_event p_repeat = {TCODK_CHAR, 'p', true};
+  const Key_event up = {TCODK_UP, 0, false};
+  const Case cases[] = {
+      {"one repeat of p alone, then Up", {}, {{{p_repeat}, walking}, {{up}, and_up}}, "Dig up."},
+      {"a repeat of p at each look, then Up",
+       {},
+       {{{p_repeat}, walking}, {{p_repeat}, walking}, {{p_repeat}, walking}, {{up}, and_up}},
+       "Dig up."},
+      {"one repeat of p queued behind it, then Up", {p_repeat}, {{{}, walking}, {{up}, and_up}}, "Dig up."},
+      {"a repeat of p and Up at one look", {}, {{{p_repeat, up}, and_up}}, "Dig up."},
+      // A new press of 'p' is a key typed at the prompt: the arrow held digs.
+      {"p typed again", {}, {{{{TCODK_CHAR, 'p', false}}, walking}, {{up}, and_up}}, "Dig left."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    in_the_room();
+    std::set<TCOD_keycode_t> held = walking;
+    size_t look = 0;
+    // A prompt that never digs fails the case instead of waiting for good.
+    wait_idle_hook = [&]() {
+      if (look < c.looks.size()) {
+        held = c.looks[look].held;
+        for (const Key_event& e : c.looks[look].events) push_key_event(e);
+      }
+      if (++look == 50) push_quit();
+    };
+    key_held_hook = [&held](TCOD_keycode_t k) { return held.count(k) > 0; };
+    push_letter('p');
+    for (const Key_event& e : c.with_p) push_key_event(e);
+    Stdout_capture out;
+    try {
+      EXPECT_EQ(handle_keys(player), took_turn);
+    } catch (const Quit_request&) {
+      ADD_FAILURE() << "the prompt never dug";
+    }
+    EXPECT_EQ(out.lines(), std::vector<std::string>{c.line});
+    drain_events();
   }
 }
 

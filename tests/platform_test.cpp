@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -494,29 +495,75 @@ TEST_F(Platform, FramebufferEmulationOffUnlessTheEnvironmentSaysOtherwise) {
   unsetenv(variable);
 }
 
+// Guards against catching a quit signal that the parent left ignored: under `nohup` the game
+// ended when its terminal closed. Each child starts with one signal ignored, as exec hands it
+// over, and sends itself one.
+TEST(Process, QuitSignalsThatTheParentIgnoredStayIgnored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    int ignored;
+    int sent;
+    bool quits;
+  } cases[] = {
+      {"nohup, SIGHUP", SIGHUP, SIGHUP, false},
+      {"a background job, SIGINT", SIGINT, SIGINT, false},
+      {"nohup, SIGTERM", SIGHUP, SIGTERM, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          std::signal(c.ignored, SIG_IGN);
+          guard_process();
+          kill(getpid(), c.sent);
+          struct sigaction now {};
+          sigaction(c.ignored, nullptr, &now);
+          std::_Exit(quit_signal_received() == c.quits && now.sa_handler == SIG_IGN ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
 // Guards against `kyr >&-` hanging: the X connection would take descriptor 1, the trace go into it
-// and the game hang in its first flush. A closed standard descriptor is opened on /dev/null; an
-// open one is kept.
+// and the game hang in its first flush; with `2>&-` the quit pipe could take descriptor 2. A
+// closed standard descriptor is opened on /dev/null before anything else is opened; an open one
+// is kept.
 TEST(Process, ClosedStandardDescriptorsOpenOnDevNull) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        struct stat null_device {};
-        if (stat("/dev/null", &null_device) != 0) std::_Exit(2);
-        const int kept = dup(STDERR_FILENO);
-        close(STDIN_FILENO);
-        close(STDOUT_FILENO);
-        guard_process();
-        auto is_null = [&null_device](int fd) {
-          struct stat st {};
-          return fstat(fd, &st) == 0 && st.st_rdev == null_device.st_rdev && S_ISCHR(st.st_mode);
-        };
-        struct stat err {};
-        struct stat kept_st {};
-        const bool stderr_kept = fstat(STDERR_FILENO, &err) == 0 && fstat(kept, &kept_st) == 0 &&
-                                 err.st_ino == kept_st.st_ino && err.st_dev == kept_st.st_dev;
-        const bool read_only = (fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) == O_RDONLY;
-        std::_Exit(is_null(STDIN_FILENO) && is_null(STDOUT_FILENO) && read_only && stderr_kept ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+  struct Case {
+    const char* name;
+    std::vector<int> closed;
+  } cases[] = {
+      {">&-", {STDOUT_FILENO}},
+      {"2>&-", {STDERR_FILENO}},
+      {"<&- >&-", {STDIN_FILENO, STDOUT_FILENO}},
+      {"<&- >&- 2>&-", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          struct stat null_device {};
+          if (stat("/dev/null", &null_device) != 0) std::_Exit(2);
+          auto same_file = [](int fd, const struct stat& other) {
+            struct stat st {};
+            return fstat(fd, &st) == 0 && st.st_ino == other.st_ino && st.st_dev == other.st_dev;
+          };
+          struct stat before[3] = {};
+          for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) fstat(fd, &before[fd]);
+          for (int fd : c.closed) close(fd);
+          guard_process();
+          bool right = quit_signal_fd() > STDERR_FILENO;
+          for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+            const bool was_closed = std::find(c.closed.begin(), c.closed.end(), fd) != c.closed.end();
+            const int mode = fd == STDIN_FILENO ? O_RDONLY : O_WRONLY;
+            right =
+                right && (was_closed ? same_file(fd, null_device) && (fcntl(fd, F_GETFL) & O_ACCMODE) == mode
+                                     : same_file(fd, before[fd]));
+          }
+          std::_Exit(right ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
 }

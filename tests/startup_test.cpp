@@ -3,11 +3,14 @@
 #include "play/startup.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,10 +18,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "display/glyphs.h"
+#include "platform/platform.h"
 #include "play/main9.h"
 #include "tests/support/test_support.h"
 #include "world/level_generator.h"
@@ -243,6 +248,12 @@ namespace {
 
 constexpr uint32_t START_UP_SEED = 4242;
 
+// The folder of the game's font sheet, where the game runs from.
+std::string font_folder() {
+  const std::string font = KYR_FONT_PATH;
+  return font.substr(0, font.rfind('/'));
+}
+
 // The state static initialisation leaves, as far as the tests have changed it.
 void restore_static_initialisation() {
   restore_play_globals();
@@ -283,8 +294,7 @@ const int DRAWN_CODES[4] = {'A', WALL_OPEN_CORNER, TILE_TL_BASE + TILE_PLAYER, T
 
 Start_up_result run_start_up() {
   Start_up_result r{};
-  const std::string font = KYR_FONT_PATH;
-  if (chdir(font.substr(0, font.rfind('/')).c_str()) != 0) return r;  // the game runs from its folder
+  if (chdir(font_folder().c_str()) != 0) return r;  // the game runs from its folder
   restore_static_initialisation();
   seed_generator(START_UP_SEED);
   {
@@ -432,4 +442,146 @@ TEST(Start_up, LeavesThePlayerTheFirstLevelAndTheWindow) {
   // 20 frames a second: five flushes span at least four frame times, less a little for the
   // clock's rounding (a lower bound only).
   EXPECT_GE(r.flush_ms, 4 * 1000 / LIMIT_FPS - 20);
+}
+
+namespace {
+
+// A pipe of one page, full, that nobody reads: Linux hands out pipes this small past a user's
+// soft limit of pipe pages. Its write end becomes each of the descriptors given; returns its read
+// end, made non-blocking.
+int full_small_pipe_on(std::initializer_list<int> fds) {
+  int ends[2];
+  if (pipe(ends) != 0 || fcntl(ends[1], F_SETPIPE_SZ, 4096) < 0) std::_Exit(3);
+  const std::string filler(4095, 'x');
+  if (write(ends[1], (filler + '\n').data(), 4096) != 4096) std::_Exit(3);
+  for (int fd : fds) dup2(ends[1], fd);
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  return ends[0];
+}
+
+// In a child process, the game as it starts: no window yet (the tests' own closed), in the
+// game's folder, with the state static initialisation leaves.
+void as_the_game_starts() {
+  close_root_console();
+  if (chdir(font_folder().c_str()) != 0) std::_Exit(3);
+  restore_static_initialisation();
+}
+
+// Waits up to 5 s for test() to turn true; whether it did.
+bool within_5_s(const std::function<bool()>& test) {
+  for (int i = 0; i < 500 && !test(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return test();
+}
+
+}  // namespace
+
+// Guards against a quit signal during start-up that still opened the window: start-up looks
+// for a quit right before opening it, and ends there.
+TEST(Start_up, QuitSignalDuringStartUpOpensNoWindow) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        as_the_game_starts();
+        guard_process();
+        raise(SIGTERM);
+        bool quit = false;
+        try {
+          Stdout_capture out;
+          start_up();
+        } catch (const Quit_request&) {
+          quit = true;
+        }
+        std::_Exit(quit && SDL_WasInit(SDL_INIT_VIDEO) == 0 && !TCOD_sys_get_sdl_window() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Guards against a start-up failure's line written above the trace, where a reader of both
+// (`kyr 2>&1 | less`) missed it among the first level's lines, and against a display check made
+// before the first level, whose trace then went missing. With no display the game writes the
+// first level's trace, then the one line, last.
+TEST(Way_out, NoDisplayTheFirstLevelsTraceThenTheFailuresLineLast) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        const int report = dup(STDERR_FILENO);
+        as_the_game_starts();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(variable);
+        FILE* both = std::tmpfile();
+        if (!both || dup2(fileno(both), STDOUT_FILENO) < 0 || dup2(fileno(both), STDERR_FILENO) < 0)
+          std::_Exit(3);
+        const int status = kyr_main();
+        std::rewind(both);
+        std::vector<std::string> lines;
+        for (char line[4096]; std::fgets(line, sizeof line, both);) lines.emplace_back(line);
+        auto failure = [](const std::string& line) { return line.rfind("kyr: cannot start: ", 0) == 0; };
+        const std::string wrong = status != 1                         ? "exit status not 1"
+                                  : lines.size() < 2                  ? "fewer than two lines"
+                                  : lines.front() != "num_rooms: 0\n" ? "no first level first"
+                                  : !failure(lines.back())            ? "the failure's line not last"
+                                  : std::count_if(lines.begin(), lines.end(), failure) != 1
+                                      ? "not one failure line"
+                                      : "";
+        if (!wrong.empty())
+          dprintf(report, "%s; first line: %s", wrong.c_str(), lines.empty() ? "" : lines[0].c_str());
+        std::_Exit(wrong.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Guards against a way out that waits for a stalled reader with the window still open: the
+// window stayed on the screen after its close for as long as the reader stalled. The window is
+// gone while the rest of the trace still waits for the reader.
+TEST(Way_out, WindowClosesBeforeTheTraceIsFinished) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        as_the_game_starts();
+        const int reader = full_small_pipe_on({STDOUT_FILENO});
+        std::atomic<bool> ended{false};
+        bool closed_while_waiting = false;
+        std::thread watcher([&]() {
+          // A close at the title menu; the reader reads only once the window has gone, or 5 s on.
+          if (within_5_s([]() { return TCOD_sys_get_sdl_window() != nullptr; })) push_quit();
+          closed_while_waiting = within_5_s([]() { return SDL_WasInit(SDL_INIT_VIDEO) == 0; }) && !ended;
+          char chunk[4096];
+          while (!ended) {
+            if (read(reader, chunk, sizeof chunk) <= 0)
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        });
+        const int status = kyr_main();
+        ended = true;
+        watcher.join();
+        std::_Exit(status == 0 && closed_while_waiting ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// With stdout and stderr on one full pipe that nobody reads, a start-up failure blocked for good
+// writing its line: no quit signal ended it, only SIGKILL. A quit signal ends it with the
+// failure's status.
+TEST(Way_out, QuitSignalEndsTheWaitToWriteTheFailuresLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  namespace fs = std::filesystem;
+  const fs::path empty = fs::temp_directory_path() / ("kyr_no_font_" + std::to_string(getpid()));
+  fs::create_directories(empty);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        if (chdir(empty.c_str()) != 0) std::_Exit(3);  // no font sheet: start-up fails
+        full_small_pipe_on({STDOUT_FILENO, STDERR_FILENO});
+        std::thread sender([]() {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          raise(SIGTERM);
+        });
+        const int status = kyr_main();
+        sender.join();
+        std::_Exit(status == 1 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
+  fs::remove_all(empty);
 }

@@ -67,7 +67,8 @@ void put(Trace_sink& sink, const std::string& text) {
 }  // namespace
 
 // Guards against a write call for every line: what gathers between two flushes is written at
-// once, byte for byte and in order.
+// once, byte for byte and in order, in whole lines: an unfinished line waits for its end, or for
+// the way out.
 TEST(Trace, GathersUntilWrittenOut) {
   Pipe pipe;
   Trace_sink sink(pipe.write_end);
@@ -76,10 +77,41 @@ TEST(Trace, GathersUntilWrittenOut) {
   out << "monster move: " << 6;
   EXPECT_EQ(pipe.take(), "");
   sink.write_out();
-  EXPECT_EQ(pipe.take(), "num_rooms: 0\nRooms array: 0\nmonster move: 6");
+  EXPECT_EQ(pipe.take(), "num_rooms: 0\nRooms array: 0\n");
+  EXPECT_EQ(sink.held(), 15u);
+  out << " (6, 4)\nmonster move: " << 4;
+  sink.write_out();
+  EXPECT_EQ(pipe.take(), "monster move: 6 (6, 4)\n");
+  sink.finish();
+  EXPECT_EQ(pipe.take(), "monster move: 4");
   EXPECT_EQ(sink.held(), 0u);
   sink.write_out();
   EXPECT_EQ(pipe.take(), "");
+}
+
+// Guards against writes cut at whatever the reader has room for: a reader that stalls, or that
+// is left with what it had when a quit signal ends the way out, would get its last line cut in
+// the middle. Lines of every length from 1 to 99 bytes, into a pipe of one page with no reader
+// reading: the pipe holds whole lines only, as many as fit.
+TEST(Trace, EveryWriteEndsInALineEnd) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += std::string(static_cast<size_t>(i % 99), 'a' + i % 26) + '\n';
+  Pipe pipe(4096);
+  Trace_sink sink(pipe.write_end);
+  put(sink, text);
+  sink.write_out();
+  const std::string got = pipe.take();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), '\n');
+  EXPECT_GT(got.size(), 4096u - 99u);
+  EXPECT_TRUE(text.compare(0, got.size(), got) == 0);
+  // A line longer than a write can take goes in pieces, and is not held back for good.
+  Pipe wide(64 * 1024);
+  Trace_sink long_line(wide.write_end);
+  const std::string line = std::string(10000, 'x') + '\n';
+  put(long_line, line + "next");
+  long_line.write_out();
+  EXPECT_EQ(wide.take(), line);
 }
 
 // Guards against a reader that stops reading freezing the game inside write(): what it can't take
@@ -150,7 +182,7 @@ TEST(Trace, WriteToAReaderThatLeftFailsAndTheGameLives) {
 TEST(Trace, OneWriteOutDeliversAllThePipeHasRoomFor) {
   Pipe pipe(64 * 1024);
   Trace_sink sink(pipe.write_end);
-  const std::string text = lines(0, 2000).substr(0, 20000);
+  const std::string text = lines(0, 1300);
   put(sink, text);
   sink.write_out();
   EXPECT_EQ(sink.held(), 0u);
@@ -241,7 +273,8 @@ TEST(Trace, PastTheBoundWaitsForTheReaderButNotPastAClose) {
 
 // Guards against a way out that gives up on a reader that pauses (a pager, a slow consumer) and
 // cuts the tail: such a reader gets every byte however late it reads; one that goes away ends the
-// wait; a quit signal ends it at once, after what the reader takes without waiting.
+// wait; a quit signal ends it at once, after what the reader takes without waiting, even when the
+// signal reaches a thread other than the waiting one.
 TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string text = lines(0, 5000);
@@ -289,17 +322,40 @@ TEST(Trace, FinishWaitsForTheReaderUntilItGoesOrASignalComes) {
           Pipe pipe(4096);
           Trace_sink sink(pipe.write_end);
           put(sink, text);
-          // The signal reaches another thread than the waiting one.
+          // The signal goes to another thread, whose handler runs there: nothing interrupts the
+          // waiting thread's poll(), and only the descriptor the handler writes to can end it.
           std::thread sender([sig]() {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            kill(getpid(), sig);
+            raise(sig);
           });
           sink.finish({nullptr, quit_signal_received, quit_signal_fd});
           sender.join();
+          // The pipe filled with whole lines before the signal, and ends in a line end.
           const std::string got = pipe.take();
-          std::_Exit(
-              quit_signal_received() && got.size() >= 4096 && text.compare(0, got.size(), got) == 0 ? 0 : 1);
+          const bool whole = got.size() > 4096 - 20 && got.back() == '\n';
+          std::_Exit(quit_signal_received() && whole && text.compare(0, got.size(), got) == 0 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
   }
+}
+
+// Guards against a way out after a quit signal that writes nothing more: the lines gathered
+// since the last flush were lost though the reader had room for them.
+TEST(Trace, FinishAfterAQuitSignalWritesWhatTheReaderHasRoomFor) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        guard_process();
+        Pipe pipe(64 * 1024);
+        if (dup2(pipe.write_end, STDOUT_FILENO) < 0) std::_Exit(3);
+        start_trace({quit_requested, quit_signal_received, quit_signal_fd});
+        std::cout << lines(0, 100);
+        flush_console();
+        std::cout << lines(100, 50);
+        raise(SIGTERM);
+        finish_trace();
+        std::_Exit(quit_signal_received() && pipe.take() == lines(0, 150) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
