@@ -25,6 +25,9 @@ key_then_prompt() {
 # normal_mode_shown: the mode label reads "Mode-N" (a combat turn's screens show none).
 normal_mode_shown() { window_shows 122 0 Mode-N; }
 
+# monster_count_shown: normal mode's debug line on row 79 shows the monster count.
+monster_count_shown() { [[ "$(window_text 100 79 27)" =~ Monster\ count:\ [0-9]+$ ]]; }
+
 # in_play: normal mode or a combat turn's first prompt is on the screen.
 in_play() { normal_mode_shown || first_prompt_up; }
 

@@ -25,12 +25,14 @@
 # for a time: the keys of the title menu, the creation screen and normal mode queue up and are taken
 # in order, but a combat prompt drops the keys typed before it is up.
 # Variables a scenario can read: E2E_WORK (its work folder: stdout.txt, stderr.txt, screenshots),
-# E2E_WINDOW (the game window's id), E2E_GAME_PID, E2E_BUILD_DIR, DISPLAY.
+# E2E_WINDOW (the game window's id), E2E_GAME_PID, E2E_BUILD_DIR, DISPLAY. E2E_CELL (default 8) is
+# the size in pixels of the window's cells, for the reads of its text.
 # Settings (environment): E2E_SEED, when set, runs the seeded game (kyr's entry with the generator
 # seeded from it: the same levels and rolls on every run) in place of kyr; E2E_EXIT_TIMEOUT (seconds,
 # default 15); E2E_WAIT_TIMEOUT (seconds, default 30) bounds each wait_until; E2E_KEEP=1 keeps the
 # work folder of a passing run (a failing run always keeps it and prints where it is); E2E_DISPLAY
-# the X display to start the server on (default: the first free one).
+# the X display to start the server on (default: the first free one), E2E_SCREEN its screen
+# (default 1280x1024x24: width, height and depth).
 
 set -uo pipefail
 
@@ -118,6 +120,7 @@ e2e_init() {
   E2E_PIXELS_TOOL="${3:-$(dirname "$2")/e2e_window_pixels}"
   E2E_SEEDED_GAME="${4:-$(dirname "$E2E_GAME")/kyr_seeded}"
   E2E_BUILD_DIR="$(dirname "$E2E_GAME")"
+  E2E_SHEET="$E2E_BUILD_DIR/terminal.png"
   trap e2e_cleanup EXIT
   trap 'fail "interrupted"' INT TERM
   [ -x "$E2E_GAME" ] || fail "game binary $E2E_GAME not found"
@@ -138,7 +141,7 @@ start_xvfb() {
   : >"$fd_file"
   # -displayfd makes the server pick a free display and write its number once it accepts clients.
   # shellcheck disable=SC2086
-  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local _
   for _ in $(seq 100); do
@@ -313,22 +316,26 @@ screen_text() {
 }
 
 # window_text COLUMN ROW LENGTH [ROWS]: screen_text of the game window as it is now, read from its
-# pixels without a screenshot: cheap enough to look again and again while waiting.
+# pixels without a screenshot: cheap enough to look again and again while waiting. A window of
+# cells larger than 8 pixels (E2E_CELL, a multiple of 8) shows the glyphs scaled up: every
+# (E2E_CELL / 8)th pixel of every such row is read.
 window_text() {
-  local column="$1" row="$2" length="$3" rows="${4:-1}" pixels
-  pixels="$(window_pixels $((column * 8)) $((row * 8)) $((length * 8)) $((rows * 8)))" || return 1
+  local column="$1" row="$2" length="$3" rows="${4:-1}" cell="${E2E_CELL:-8}" pixels
+  pixels="$(window_pixels $((column * cell)) $((row * cell)) $((length * cell)) $((rows * cell)))" || return 1
   {
     sheet_glyphs
-    awk -v width=$((length * 8)) '{ printf "C %d,%d: - %s\n", (NR - 1) % width, int((NR - 1) / width), $0 }' <<<"$pixels"
+    awk -v width=$((length * cell)) -v step=$((cell / 8)) '
+      { x = (NR - 1) % width; y = int((NR - 1) / width) }
+      x % step == 0 && y % step == 0 { printf "C %d,%d: - %s\n", x / step, y / step, $0 }' <<<"$pixels"
   } | read_cells "$length" "$rows"
 }
 
-# sheet_glyphs: the glyphs of codes 32 to 126 of the game's terminal.png, as "S X,Y: - COLOUR" pixel
-# lines for read_cells; made once per scenario.
+# sheet_glyphs: the glyphs of codes 32 to 126 of the game's terminal.png (the one beside the game
+# e2e_init was given), as "S X,Y: - COLOUR" pixel lines for read_cells; made once per scenario.
 sheet_glyphs() {
   local glyphs="$E2E_WORK/glyphs.txt"
   if [ ! -s "$glyphs" ]; then
-    convert "$E2E_BUILD_DIR/terminal.png" -crop 8x760+0+256 +repage txt:- | sed 's/^/S /' >"$glyphs.part" &&
+    convert "$E2E_SHEET" -crop 8x760+0+256 +repage txt:- | sed 's/^/S /' >"$glyphs.part" &&
       mv "$glyphs.part" "$glyphs"
   fi
   cat "$glyphs"

@@ -51,8 +51,6 @@ differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 map_differs_from() { [ "$(differing_pixels "$1" "$(map_shot now.png)")" -gt 0 ]; }
 map_same_as() { [ "$(differing_pixels "$1" "$(map_shot now.png)")" = 0 ]; }
 
-# monster_count_shown: the debug line on row 79 shows the monster count.
-monster_count_shown() { [[ "$(window_text 100 79 27)" =~ Monster\ count:\ [0-9]+$ ]]; }
 no_monster_count_shown() { [[ ! "$(window_text 100 79 27)" =~ Monster ]]; }
 
 # The first level of this seed has no monster in view on the walks below, the first room's top wall

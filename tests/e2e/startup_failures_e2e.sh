@@ -5,6 +5,7 @@
 # larger cells in that layout, and SDL's dummy driver asked for by name, still run the game.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
 # run_in FOLDER [ENV...]: runs the game from FOLDER (at most 20 s) with the environment changes
@@ -47,7 +48,9 @@ convert -size 120x2048 xc:black "PNG24:$E2E_WORK/wrong_width/terminal.png"
 convert -size 128x2040 xc:black "PNG24:$E2E_WORK/wrong_height/terminal.png"
 mkdir -p "$E2E_WORK/folder/terminal.png"
 
-start_xvfb  # a display for the window, so that only the font sheet is wrong
+# A display for the window, so that only the font sheet is wrong; a screen that holds the whole
+# window of 16-pixel cells, which can be read only where it is on the screen.
+E2E_SCREEN=2560x1600x24 start_xvfb
 remedy='`bash scripts/play.sh` builds it'
 expect_failure missing "^kyr: cannot start: the font sheet terminal\.png is missing from .*$remedy"
 expect_failure empty "^kyr: cannot start: the font sheet terminal\.png is empty;.*$remedy"
@@ -100,9 +103,9 @@ cp "$E2E_GAME" "$E2E_WORK/big_cells/"
 convert "$sheet" -filter point -resize 200% "PNG24:$E2E_WORK/big_cells/terminal.png"
 [ "$(image_size "$E2E_WORK/big_cells/terminal.png")" = 256x4096 ] || fail "the 16-pixel sheet is $(image_size "$E2E_WORK/big_cells/terminal.png")"
 E2E_BUILD_DIR="$E2E_WORK/big_cells" E2E_GAME="$E2E_WORK/big_cells/$(basename "$E2E_GAME")" start_game
-settle 1
+E2E_CELL=16 wait_title_menu
 send_keys Down Return
-settle 1
+E2E_CELL=16 wait_until "play in the window of 16-pixel cells" in_play
 geometry="$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Geometry:/ { print $2 }')"
 [ "$geometry" = 2048x1456 ] || fail "the window of 16-pixel cells is $geometry, not 2048x1456"
 close_window
