@@ -99,8 +99,9 @@ assert_stdout_has '^player\.x: [0-9]+ player\.y: [0-9]+$'
 assert_stdout_has '^END COMBAT TURN$'
 
 # A close during a monster's slot, with several monsters in view, ends the game with 0 at once, not
-# after the slots still ahead: each monster's slot pauses 100 ms for every move point it spends, a
-# troll's slot a second. The bound leaves room for a busy machine and stays under one such slot.
+# after the slots still ahead: a monster's slot pauses 100 ms after each of its moves, and each of
+# the two trolls makes up to ten, so that a close early in the first one's slot has up to 2 s of
+# slots ahead of it. The bound leaves room for a busy machine.
 EXIT_BOUND_MS=1000
 start_play
 wait_until "the first prompt of a combat turn" first_prompt_up

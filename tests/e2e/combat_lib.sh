@@ -138,15 +138,14 @@ wait_player_slot() {
 # tile_view_shown: the widget's "2" (root cell (1, 0)) is highlighted.
 tile_view_shown() { cell_has_colour "$(screenshot widget.png)" 1 0 255,0,0; }
 
-# switch_to_tile_view: clicks the widget's "2" (root cell (1, 0)) as a player does, holding the
-# button long enough for the game to see it held, then moves the pointer off the widget and waits
-# until the "2" is highlighted.
+# switch_to_tile_view: clicks the widget's "2" (root cell (1, 0)) as a player does, then moves the
+# pointer off the widget. The game looks at the button as held when it draws a frame: the button is
+# released once the "2" shows highlighted.
 switch_to_tile_view() {
   xdotool mousemove --window "$E2E_WINDOW" 12 4 mousedown 1
-  sleep 0.4
+  wait_until "the widget's \"2\" highlighted with the button held on it" tile_view_shown
   xdotool mouseup 1
   xdotool mousemove --window "$E2E_WINDOW" 400 300
-  wait_until "the widget's \"2\" highlighted after the click" tile_view_shown
 }
 
 # The overlays frame the map window in lighterGrey: the minimap on column 111, the tiny map on 56.

@@ -108,7 +108,8 @@ wait_until "a second 'd' to take the monster count off the screen" no_monster_co
 send_keys q
 wait_exit 0
 
-# A close while the dig prompt waits ends the game with 0, and nothing is dug.
+# A close while the dig prompt waits ends the game with 0, and nothing is dug. Both runs of the seed
+# write the same trace: the same level.
 for ending in close term; do
   start_play
   normal_mode_shown || fail "the first level is not in normal mode ($ending)"
@@ -117,5 +118,8 @@ for ending in close term; do
   if [ "$ending" = close ]; then close_window; else kill -TERM "$E2E_GAME_PID"; fi
   wait_exit 0
   assert_stdout_lacks '^Dig '
+  cp "$E2E_WORK/stdout.txt" "$E2E_WORK/stdout_$ending.txt"
 done
+cmp -s "$E2E_WORK/stdout_close.txt" "$E2E_WORK/stdout_term.txt" ||
+  fail "two runs of seed $E2E_SEED wrote different traces (stdout_close.txt, stdout_term.txt)"
 pass
