@@ -40,20 +40,22 @@ start_play() {
   wait_until "play after \"Skip generation\"" in_play
 }
 
-# map_digest: a digest of the map window's pixels (rows 1 to 69) as they are now.
-map_digest() {
-  import -window "$E2E_WINDOW" -crop 880x552+0+8 +repage rgb:- 2>>"$E2E_WORK/import.log" | md5sum
+# map_digest FILE: a digest of the map window's pixels (rows 1 to 69) in a screenshot.
+map_digest() { convert "$1" -crop 880x552+0+8 +repage rgb:- | md5sum; }
+
+# new_level_shown DIGEST: one screenshot shows normal mode on a map other than the one of DIGEST.
+new_level_shown() {
+  local shot
+  shot="$(screenshot level.png)"
+  [ "$(screen_text "$shot" 122 0 6)" = Mode-N ] && [ "$(map_digest "$shot")" != "$1" ]
 }
 
-# new_level_shown DIGEST: normal mode shows, on a map other than the one of DIGEST.
-new_level_shown() { normal_mode_shown && [ "$(map_digest)" != "$1" ]; }
-
 # regenerate_in_normal_mode: 'r' in normal mode, then waits until the new level shows in normal mode.
-# The loading screen covers the whole window, the mode label too: the label and a changed map
-# together are the new level, whether its trace can be read or not.
+# The loading screen covers the whole window, the mode label too: the label and a changed map in
+# the same picture are the new level, whether its trace can be read or not.
 regenerate_in_normal_mode() {
   local before
-  before="$(map_digest)"
+  before="$(map_digest "$(screenshot level.png)")"
   send_keys r
   wait_until "a new level in normal mode after 'r'" new_level_shown "$before"
 }
