@@ -44,8 +44,10 @@ start_play() {
 map_digest() { convert "$1" -crop 880x552+0+8 +repage rgb:- | md5sum; }
 
 # new_level_shown DIGEST: one screenshot shows normal mode on a map other than the one of DIGEST.
+# (The window's label is looked at first, without a screenshot: the loading screen shows none.)
 new_level_shown() {
   local shot
+  normal_mode_shown || return 1
   shot="$(screenshot level.png)"
   [ "$(screen_text "$shot" 122 0 6)" = Mode-N ] && [ "$(map_digest "$shot")" != "$1" ]
 }
