@@ -1,17 +1,5 @@
 // The program's entry.
-#include "platform/platform.h"
+#include "play/load_guard.h"
 #include "play/startup.h"
-
-namespace {
-
-// Runs before the initialisers of every library and of the game's own globals, right after the
-// dynamic loader has done its work: quit signals and the standard descriptors are guarded from
-// the process's first instant, not only from main().
-void guard_at_load(int, char**, char**) { guard_process(); }
-
-__attribute__((section(".preinit_array"), used)) void (*const guard_at_load_entry)(int, char**,
-                                                                                   char**) = guard_at_load;
-
-}  // namespace
 
 int main() { return kyr_main(); }

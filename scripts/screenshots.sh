@@ -7,7 +7,7 @@
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build" -DKYR_TESTS=ON >/dev/null || exit 1
-cmake --build "$root/build" -j4 --target kyr e2e_close_window >/dev/null || exit 1
+cmake --build "$root/build" -j4 --target kyr e2e_close_window e2e_window_pixels >/dev/null || exit 1
 mkdir -p "$root/docs" || exit 1
 
 # shellcheck source-path=SCRIPTDIR/.. source=tests/e2e/lib.sh

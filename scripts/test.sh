@@ -12,11 +12,12 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYR_TESTS=ON -DKYR_BENCHMARKS=ON
 cmake --build "$root/build" -j"$(nproc)"
 cd "$root/build"
-# Unit tests in parallel; then the end-to-end scenarios one at a time, since they drive real
-# windows at the game's frame rate and read the screen by timing. A scenario that fails is run once
-# more (its output is kept in the log), so a machine that stalls for a moment does not fail CI.
+# Unit tests in parallel; then the end-to-end scenarios, in parallel too: each runs in an X server
+# of its own, plays known levels and waits for what the window or the trace shows, not for a time,
+# so a busy machine makes it slower, not wrong. A scenario that fails fails the stage: it is not run
+# again.
 ctest --output-on-failure -j"$(nproc)" -LE 'e2e|soak'
-ctest --output-on-failure -L e2e --repeat until-pass:2
+ctest --output-on-failure -j"$(nproc)" -L e2e
 
 # The game, its library and the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # in a build folder of their own: the unit tests and the soak. A report ends its test program, and

@@ -4,6 +4,7 @@
 # title menu and a closed window on the creation screen end the program with code 0.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
 # value_at FILE LAST_COLUMN ROW WIDTH: the sheet value whose last digit is in LAST_COLUMN, read
@@ -25,13 +26,28 @@ end_play() {
   wait_exit 0
 }
 
+# rolled_shown: the creation screen shows six rolled totals on row 26.
+rolled_shown() { [[ "$(window_text 5 26 27)" =~ ^[0-9]{2}(\ {3}[0-9]{2}){5}$ ]]; }
+
+# keys_then_debug KEY...: sends the keys, then 'd', and waits until play shows the monster count
+# that 'd' turns on there: every key before it has been taken.
+keys_then_debug() {
+  send_keys "$@" d
+  wait_until "play to show the monster count on 'd' after $*" monster_count_shown
+}
+
+# The first level of this seed has no monster in view of the player's start: play begins in normal
+# mode, where 'd' shows the monster count.
+E2E_SEED=6
+export E2E_KEY_PAUSE=0
+
 # --- 1: generate, roll, accept, bind six times, confirm -------------------------------------
 start_game
-settle 1
+wait_title_menu
 shot="$(screenshot title.png)"
 assert_screen_text "$shot" 20 30 "Generate new character"
 send_keys Return
-settle 1
+wait_window_text 3 24 "ROLLED TOTALS"
 shot="$(screenshot creation.png)"
 assert_screen_text "$shot" 3 3 "TRAITS"
 assert_screen_text "$shot" 5 5 "(M)Mental.........0"
@@ -42,7 +58,7 @@ assert_screen_text "$shot" 4 37 "Note:"
 assert_screen_text "$shot" 4 38 "Six numbers will be generated (2d6+6, for each attribute),"
 
 send_keys Return  # Roll
-settle 1
+wait_until "six rolled totals" rolled_shown
 shot="$(screenshot rolled.png)"
 rolled="$(screen_text "$shot" 5 26 27)"
 [[ "$rolled" =~ ^[0-9]{2}(\ {3}[0-9]{2}){5}$ ]] || fail "rolled.png: six totals expected on row 26, got \"$rolled\""
@@ -53,7 +69,7 @@ for total in "${rolled_totals[@]}"; do grand=$((grand + total)); done
 
 send_keys Down Return  # Accept
 send_keys Return Return Return Return Return Return
-settle 1
+wait_window_text 3 24 "Character creation complete"
 shot="$(screenshot complete.png)"
 assert_screen_text "$shot" 3 24 "Character creation complete"
 assert_screen_text "$shot" 3 30 "Restart"
@@ -80,40 +96,32 @@ done
 [ "${categories[*]}" = "${rolled_totals[*]}" ] || fail "bound categories ${categories[*]}, rolled ${rolled_totals[*]}"
 
 send_keys Down Return  # Confirm
-settle 1
-game_running || fail "the game ended on Confirm instead of starting play"
+wait_until "play after Confirm" normal_mode_shown
 # Were the creation screen still running, Up and Return would pick "Restart" and roll afresh.
-send_keys Up Return
-settle 1
+keys_then_debug Up Return
 shot="$(screenshot play.png)"
 [ "$(screen_text "$shot" 3 24 13)" != "ROLLED TOTALS" ] || fail "Confirm left the creation screen running"
 end_play "$shot" 3 24 "Character creation complete"
 
 # --- 2: "Skip generation" on the title menu ---------------------------------------------------
-start_game
-settle 1
-send_keys Down Return
-settle 1
-game_running || fail "the game ended on Skip generation instead of starting play"
+start_play
 # Were the title menu still running, Up and Return would open the creation screen.
-send_keys Up Return
-settle 1
+keys_then_debug Up Return
 shot="$(screenshot skipped.png)"
 [ "$(screen_text "$shot" 3 3 6)" != "TRAITS" ] || fail "Skip generation left the title menu running"
 end_play "$shot" 20 31 "Skip generation"
 
 # --- 3: "Quit" on the title menu ---------------------------------------------------------------
 start_game
-settle 1
+wait_title_menu
 send_keys Down Down Return
 wait_exit 0
 
 # --- 4: the window closed on the creation screen ------------------------------------------------
 start_game
-settle 1
+wait_title_menu
 send_keys Return Return
-settle 1
-game_running || fail "the game ended on the creation screen"
+wait_until "six rolled totals" rolled_shown
 close_window
 wait_exit 0
 pass

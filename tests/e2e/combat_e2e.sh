@@ -24,16 +24,27 @@ ascii_map_cells() {
   echo "${#text}"
 }
 
-export E2E_KEY_PAUSE=0.08
+# minimap_on_screen, tinymap_on_screen, no_overlay_on_screen: what the window shows now.
+minimap_on_screen() { minimap_shown "$(screenshot overlay.png)"; }
+tinymap_on_screen() { tinymap_shown "$(screenshot overlay.png)"; }
+no_overlay_on_screen() {
+  local shot
+  shot="$(screenshot overlay.png)"
+  ! tinymap_shown "$shot" && ! minimap_shown "$shot"
+}
+
+# The first level of this seed has two trolls in view of the player's start, so that a combat turn
+# begins as play does; both act before the player in the first turn.
+E2E_SEED=462
+export E2E_KEY_PAUSE=0
 start_play
-find_combat
-e2e_log "combat found after ${SECONDS} s"
+wait_until "the first prompt of a combat turn" first_prompt_up
 shot="$(screenshot first_prompt.png)"
 assert_screen_text "$shot" 49 86 "NEW COMBAT TURN, Press any key"
 
 # The second prompt: the box on the root, the initiative list and the legend at root column 110.
-send_keys space
-settle 0.5
+answer_prompt space
+wait_until "the second prompt" second_prompt_up
 shot="$(screenshot second_prompt.png)"
 assert_screen_text "$shot" 48 86 "START COMBAT TURN, Press any key"
 assert_screen_text "$shot" 113 3 "Initiative list"
@@ -41,7 +52,7 @@ assert_screen_text "$shot" 119 16 "AFAFA*A*"
 assert_screen_text "$shot" 119 23 "D*D*D*DB"
 
 # The slots: monsters before the player act on their own; the player's slot waits for keys.
-send_keys space
+answer_prompt space
 shot="$(wait_player_slot)"
 assert_screen_text "$shot" 122 0 "Mode-C"
 assert_screen_text "$shot" 113 3 "Initiative list"
@@ -52,24 +63,18 @@ screen_text "$shot" 35 74 24 13 | sed 2d | grep -q -x 'Player initiative: 1d10('
 screen_text "$shot" 119 5 8 26 | grep -q -x 'Player <' || fail "the initiative list has no row \"Player <\""
 minimap_shown "$shot" && fail "the minimap shows before the mouse is on the widget"
 ascii_before="$(ascii_map_cells "$shot" 0 69)"
-# A level seen from a dug corridor can show few cells on the sampled rows.
 [ "$ascii_before" -gt 5 ] || fail "the ASCII view shows only $ascii_before map letters"
 
 # The widget: hovering cell (2, 0) shows the minimap, (3, 0) the tiny map, elsewhere neither.
 xdotool mousemove --window "$E2E_WINDOW" 20 4
-settle
-shot="$(screenshot minimap.png)"
-minimap_shown "$shot" || fail "no minimap with the mouse on widget cell (2, 0)"
+wait_until "the minimap with the mouse on widget cell (2, 0)" minimap_on_screen
 xdotool mousemove --window "$E2E_WINDOW" 28 4
-settle
+wait_until "the tiny map with the mouse on widget cell (3, 0)" tinymap_on_screen
 shot="$(screenshot tinymap.png)"
 tinymap_shown "$shot" || fail "no tiny map with the mouse on widget cell (3, 0)"
 minimap_shown "$shot" && fail "the minimap stays with the mouse on widget cell (3, 0)"
 xdotool mousemove --window "$E2E_WINDOW" 400 300
-settle
-shot="$(screenshot no_overlay.png)"
-tinymap_shown "$shot" && fail "the tiny map stays with the mouse off the widget"
-minimap_shown "$shot" && fail "the minimap stays with the mouse off the widget"
+wait_until "neither the tiny map nor the minimap with the mouse off the widget" no_overlay_on_screen
 
 # A click on (1, 0) switches to the tile view: tiles, not letters, and '2' highlighted.
 switch_to_tile_view
@@ -81,65 +86,35 @@ ascii_after="$(ascii_map_cells "$shot" 0 69)"
 
 # Eight real arrow keys spend the player's points; the monsters then act and the turn ends.
 send_keys Up Down Up Down Up Down Up Down
-for _ in $(seq 100); do
-  grep -q '^END COMBAT TURN$' "$E2E_WORK/stdout.txt" && break
-  sleep 0.2
-done
-grep -q '^END COMBAT TURN$' "$E2E_WORK/stdout.txt" || fail "the combat turn did not end"
+wait_stdout_count '^END COMBAT TURN$' 1
 
 e2e_log "combat turn done after ${SECONDS} s"
 
-# Closing the window while a first prompt waits for its key ends the game with 0.
-settle 2
-find_combat
+# Closing the window while a first prompt waits for its key ends the game with 0: the next turn's
+# first prompt follows the end of a turn at once.
+wait_until "the next turn's first prompt" first_prompt_up
 close_window
 wait_exit 0
 assert_stdout_has '^player\.x: [0-9]+ player\.y: [0-9]+$'
 assert_stdout_has '^END COMBAT TURN$'
 
-# A close during a monster's slot, with several monsters in view, ends the game with 0 at once:
-# before, it waited for the player's next poll, after every monster's pauses. The bound is the
-# goal's 0.5 s with 0.5 s to spare for a busy machine; the slots still ahead took 1.8 s and more.
+# A close during a monster's slot, with several monsters in view, ends the game with 0 at once, not
+# after the slots still ahead: a monster's slot pauses 100 ms after each of its moves, and each of
+# the two trolls makes up to ten, so that a close early in the first one's slot has up to 2 s of
+# slots ahead of it. The bound leaves room for a busy machine.
 EXIT_BOUND_MS=1000
 start_play
-closed=0
-approaches=0
-for turn in $(seq 20); do
-  find_combat 2  # a room of two or more monsters
-  start_turn_slots
-  entries="$TURN_ENTRIES"
-  e2e_log "turn $turn: $entries actors in the initiative list"
-  if [ "$entries" -ge 3 ]; then
-    wait_monster_slot
-    start_ms="$(now_ms)"
-    close_window
-    while game_running && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
-    took_ms=$(($(now_ms) - start_ms))
-    wait_exit 0
-    e2e_log "closed in a monster's slot with $((entries - 1)) monsters in the list: exit after $took_ms ms"
-    [ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the game took $took_ms ms to end after the close (bound $EXIT_BOUND_MS ms)"
-    closed=1
-    break
-  fi
-  # Too few monsters in view: the others of their room are most often just out of sight. The player's
-  # slot goes on towards it, and the next turn, which begins at once while a monster is in view, lists
-  # those that came into view. After three such turns, or with none in view any more, a new level.
-  for _ in $(seq 60); do
-    player_slot_up && break
-    sleep 0.5
-  done
-  if [ "$approaches" -lt 3 ]; then
-    approaches=$((approaches + 1))
-    send_keys "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" \
-      "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION" "$WALK_DIRECTION"
-    for _ in $(seq 40); do
-      first_prompt_up && continue 2
-      sleep 0.25
-    done
-  fi
-  approaches=0
-  send_keys r
-  settle 1
-done
-[ "$closed" = 1 ] || fail "no combat turn with several monsters in view on 20 levels"
+wait_until "the first prompt of a combat turn" first_prompt_up
+start_turn_slots
+entries="$TURN_ENTRIES"
+e2e_log "$entries actors in the initiative list"
+[ "$entries" -ge 3 ] || fail "the initiative list shows $entries actors, not the player and two monsters"
+wait_monster_slot
+start_ms="$(now_ms)"
+close_window
+while game_running && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
+took_ms=$(($(now_ms) - start_ms))
+wait_exit 0
+e2e_log "closed in a monster's slot with $((entries - 1)) monsters in the list: exit after $took_ms ms"
+[ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the game took $took_ms ms to end after the close (bound $EXIT_BOUND_MS ms)"
 pass

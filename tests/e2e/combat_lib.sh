@@ -1,6 +1,6 @@
-# Helpers of the scenarios and measurements that play combat turns in the real game: whether a
-# combat prompt or the player's slot is on the screen, and finding combat on a level. Sourced after
-# lib.sh.
+# Helpers of the scenarios and measurements that play the real game: whether normal mode, a combat
+# prompt or the player's slot is on the screen, waits for them and for a new level, and finding
+# combat on a random level (for the measurements, which play the shipped game). Sourced after lib.sh.
 # shellcheck shell=bash
 
 # cell_has_colour FILE COLUMN ROW R,G,B: some pixel of the 8 x 8 cell has exactly that colour.
@@ -22,12 +22,44 @@ key_then_prompt() {
   first_prompt_up
 }
 
-# start_play: starts the game and chooses "Skip generation" on the title menu, into play.
+# normal_mode_shown: the mode label reads "Mode-N" (a combat turn's screens show none).
+normal_mode_shown() { window_shows 122 0 Mode-N; }
+
+# monster_count_shown: normal mode's debug line on row 79 shows the monster count.
+monster_count_shown() { [[ "$(window_text 100 79 27)" =~ Monster\ count:\ [0-9]+$ ]]; }
+
+# in_play: normal mode or a combat turn's first prompt is on the screen.
+in_play() { normal_mode_shown || first_prompt_up; }
+
+# start_play: starts the game and chooses "Skip generation" on the title menu, into play: returns
+# once normal mode or a first prompt shows.
 start_play() {
   start_game
-  settle 1
+  wait_title_menu
   send_keys Down Return
-  settle 0.5
+  wait_until "play after \"Skip generation\"" in_play
+}
+
+# map_digest FILE: a digest of the map window's pixels (rows 1 to 69) in a screenshot.
+map_digest() { convert "$1" -crop 880x552+0+8 +repage rgb:- | md5sum; }
+
+# new_level_shown DIGEST: one screenshot shows normal mode on a map other than the one of DIGEST.
+# (The window's label is looked at first, without a screenshot: the loading screen shows none.)
+new_level_shown() {
+  local shot
+  normal_mode_shown || return 1
+  shot="$(screenshot level.png)"
+  [ "$(screen_text "$shot" 122 0 6)" = Mode-N ] && [ "$(map_digest "$shot")" != "$1" ]
+}
+
+# regenerate_in_normal_mode: 'r' in normal mode, then waits until the new level shows in normal mode.
+# The loading screen covers the whole window, the mode label too: the label and a changed map in
+# the same picture are the new level, whether its trace can be read or not.
+regenerate_in_normal_mode() {
+  local before
+  before="$(map_digest "$(screenshot level.png)")"
+  send_keys r
+  wait_until "a new level in normal mode after 'r'" new_level_shown "$before"
 }
 
 # From the generator's trace of the newest level, "px py qx qy": the centre of the player's room
@@ -99,30 +131,25 @@ find_combat() {
 list_entries() { screen_text "$1" 110 5 17 26 | grep -c -E 'Player|Orc|Troll'; }
 
 # player_slot_up: the player's slot shows its movement-point bar.
-player_slot_up() { [ "$(screen_text "$(screenshot slot.png)" 22 74 4)" = "Mov[" ]; }
+player_slot_up() { window_shows 22 74 "Mov["; }
 
-# Waits (at most 30 s) until the player's slot shows its movement-point bar, and prints the shot.
+# Waits until the player's slot shows its movement-point bar, and prints a screenshot of it.
 wait_player_slot() {
-  local _ shot
-  for _ in $(seq 60); do
-    shot="$(screenshot "slot.png")"
-    if [ "$(screen_text "$shot" 22 74 4)" = "Mov[" ]; then
-      echo "$shot"
-      return 0
-    fi
-    sleep 0.5
-  done
-  fail "the player's slot did not come within 30 s"
+  wait_until "the player's slot" player_slot_up
+  screenshot slot.png
 }
 
+# tile_view_shown: the widget's "2" (root cell (1, 0)) is highlighted.
+tile_view_shown() { cell_has_colour "$(screenshot widget.png)" 1 0 255,0,0; }
+
 # switch_to_tile_view: clicks the widget's "2" (root cell (1, 0)) as a player does, then moves the
-# pointer off the widget and lets the game draw.
+# pointer off the widget. The game looks at the button as held when it draws a frame: the button is
+# released once the "2" shows highlighted.
 switch_to_tile_view() {
   xdotool mousemove --window "$E2E_WINDOW" 12 4 mousedown 1
-  sleep 0.4
+  wait_until "the widget's \"2\" highlighted with the button held on it" tile_view_shown
   xdotool mouseup 1
   xdotool mousemove --window "$E2E_WINDOW" 400 300
-  settle
 }
 
 # The overlays frame the map window in lighterGrey: the minimap on column 111, the tiny map on 56.
@@ -130,25 +157,32 @@ LIGHTER_GREY=191,191,191
 minimap_shown() { cell_has_colour "$1" 111 10 "$LIGHTER_GREY" && cell_has_colour "$1" 111 60 "$LIGHTER_GREY"; }
 tinymap_shown() { cell_has_colour "$1" 56 10 "$LIGHTER_GREY" && cell_has_colour "$1" 56 30 "$LIGHTER_GREY"; }
 
+# second_prompt_up: the second prompt of a combat turn is on the screen.
+second_prompt_up() { window_shows 48 86 "START COMBAT TURN, Press any key"; }
+
+# answer_prompt KEY: once the prompt on the screen waits for its key, sends KEY.
+answer_prompt() {
+  wait_key_wait
+  send_keys "$1"
+}
+
 # start_turn_slots: from a first prompt, answers both prompts; the slots then begin. Sets
 # TURN_ENTRIES to how many actors the turn's initiative list shows and SLOTS_BEFORE to the monster
 # slots begun so far.
 start_turn_slots() {
-  send_keys space
-  settle 0.5
+  answer_prompt space
+  wait_until "the second prompt" second_prompt_up
   TURN_ENTRIES="$(list_entries "$(screenshot turn_list.png)")"
   SLOTS_BEFORE="$(stdout_count '^monster doing something$')"
-  send_keys space
+  answer_prompt space
 }
 
-# wait_monster_slot: waits (at most 15 s) until a monster's slot of this turn has begun, spending
-# the player's points when its slot comes first; fails if none begins.
+# wait_monster_slot: waits until a monster's slot of this turn has begun, spending the player's
+# points when its slot comes first; fails if none begins.
+monster_slot_begun() { [ "$(stdout_count '^monster doing something$')" -gt "$SLOTS_BEFORE" ]; }
+monster_or_player_slot() { monster_slot_begun || player_slot_up; }
 wait_monster_slot() {
-  local _
-  for _ in $(seq 300); do
-    [ "$(stdout_count '^monster doing something$')" -gt "$SLOTS_BEFORE" ] && return 0
-    if player_slot_up; then send_keys Up Down Up Down Up Down Up Down; fi
-    sleep 0.05
-  done
-  fail "no monster's slot began"
+  wait_until "a monster's or the player's slot" monster_or_player_slot
+  monster_slot_begun || send_keys Up Down Up Down Up Down Up Down
+  wait_until "a monster's slot" monster_slot_begun
 }

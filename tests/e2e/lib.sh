@@ -7,9 +7,12 @@
 #   #!/usr/bin/env bash
 #   # shellcheck source-path=SCRIPTDIR
 #   source "$(dirname "$0")/lib.sh"
-#   e2e_init "$@"                      # arguments from ctest: GAME_BINARY CLOSE_TOOL PIXELS_TOOL
+#   e2e_init "$@"                      # from ctest: GAME_BINARY CLOSE_TOOL PIXELS_TOOL SEEDED_GAME
+#   E2E_SEED=462                       # (optional) the seeded game, on the levels of that seed
 #   start_game                         # Xvfb, the game in its build folder, its window found
+#   wait_title_menu                    # the title menu drawn
 #   send_keys Down Return              # xdotool key names: Up Down Left Right Return space q x ...
+#   wait_window_text 122 0 Mode-N      # waits until cell (122, 0) on shows the text
 #   shot=$(screenshot menu.png)        # PNG of the game window in the scenario's work folder
 #   assert_image_size "$shot" 1024 728
 #   close_window                       # WM_DELETE_WINDOW: the game sees its window closed
@@ -17,12 +20,19 @@
 #   assert_stdout_has '^num_rooms: '   # extended regular expression on a line of the game's stdout
 #   pass
 #
-# The game writes its stdout at each frame, so a scenario can follow it while the game runs.
+# The game writes its stdout at each frame, so a scenario can follow it while the game runs. A
+# scenario waits for what the screen or the trace shows (wait_until and the waits built on it), not
+# for a time: the keys of the title menu, the creation screen and normal mode queue up and are taken
+# in order, but a combat prompt drops the keys typed before it is up.
 # Variables a scenario can read: E2E_WORK (its work folder: stdout.txt, stderr.txt, screenshots),
-# E2E_WINDOW (the game window's id), E2E_GAME_PID, E2E_BUILD_DIR, DISPLAY.
-# Settings (environment): E2E_EXIT_TIMEOUT (seconds, default 15), E2E_KEEP=1 keeps the work folder
-# of a passing run (a failing run always keeps it and prints where it is), E2E_DISPLAY the X display
-# to start the server on (default: the first free one).
+# E2E_WINDOW (the game window's id), E2E_GAME_PID, E2E_BUILD_DIR, DISPLAY. E2E_CELL (default 8) is
+# the size in pixels of the window's cells, for the reads of its text.
+# Settings (environment): E2E_SEED, when set, runs the seeded game (kyr's entry with the generator
+# seeded from it: the same levels and rolls on every run) in place of kyr; E2E_EXIT_TIMEOUT (seconds,
+# default 15); E2E_WAIT_TIMEOUT (seconds, default 30) bounds each wait_until; E2E_KEEP=1 keeps the
+# work folder of a passing run (a failing run always keeps it and prints where it is); E2E_DISPLAY
+# the X display to start the server on (default: the first free one), E2E_SCREEN its screen
+# (default 1280x1024x24: width, height and depth).
 
 set -uo pipefail
 
@@ -94,17 +104,23 @@ e2e_cleanup() {
   fi
 }
 
-# e2e_init GAME_BINARY CLOSE_TOOL [PIXELS_TOOL]
+# e2e_init GAME_BINARY CLOSE_TOOL [PIXELS_TOOL [SEEDED_GAME]]
 # Checks the arguments and the tools, makes the work folder and installs the cleanup.
 # GAME_BINARY is the game in its build folder (which holds terminal.png); CLOSE_TOOL is the
 # close_window helper built with the tests, PIXELS_TOOL the window_pixels one (by default the
-# e2e_window_pixels beside CLOSE_TOOL).
+# e2e_window_pixels beside CLOSE_TOOL), SEEDED_GAME the seeded game (by default the kyr_seeded
+# beside GAME_BINARY).
 e2e_init() {
-  [ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 GAME_BINARY CLOSE_TOOL [PIXELS_TOOL]" >&2; exit 2; }
+  if [ $# -lt 2 ] || [ $# -gt 4 ]; then
+    echo "usage: $0 GAME_BINARY CLOSE_TOOL [PIXELS_TOOL [SEEDED_GAME]]" >&2
+    exit 2
+  fi
   E2E_GAME="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
   E2E_CLOSE_TOOL="$2"
   E2E_PIXELS_TOOL="${3:-$(dirname "$2")/e2e_window_pixels}"
+  E2E_SEEDED_GAME="${4:-$(dirname "$E2E_GAME")/kyr_seeded}"
   E2E_BUILD_DIR="$(dirname "$E2E_GAME")"
+  E2E_SHEET="$E2E_BUILD_DIR/terminal.png"
   trap e2e_cleanup EXIT
   trap 'fail "interrupted"' INT TERM
   [ -x "$E2E_GAME" ] || fail "game binary $E2E_GAME not found"
@@ -124,8 +140,11 @@ start_xvfb() {
   local fd_file="$E2E_WORK/display"
   : >"$fd_file"
   # -displayfd makes the server pick a free display and write its number once it accepts clients.
+  # -noreset keeps it from resetting when its last client leaves, as the game does between two
+  # runs of a scenario: a game that connects during the reset finds no display, more often the
+  # busier the machine.
   # shellcheck disable=SC2086
-  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local _
   for _ in $(seq 100); do
@@ -140,16 +159,22 @@ start_xvfb() {
 }
 
 # launch_game [REDIRECTIONS]: starts Xvfb (unless already running) and the game from its build
-# folder, with its stdout in $E2E_WORK/stdout.txt (or E2E_STDOUT, a file or a pipe of the
-# scenario's own) and stderr in $E2E_WORK/stderr.txt, and sets E2E_GAME_PID. REDIRECTIONS (eval'd,
-# such as ">&-") apply to the game itself.
+# folder (the seeded game with E2E_SEED when that is set), with its stdout in $E2E_WORK/stdout.txt
+# (or E2E_STDOUT, a file or a pipe of the scenario's own) and stderr in $E2E_WORK/stderr.txt, and
+# sets E2E_GAME_PID. REDIRECTIONS (eval'd, such as ">&-") apply to the game itself.
 launch_game() {
   [ -n "$E2E_XVFB_PID" ] || start_xvfb
+  local game=("$E2E_GAME")
+  if [ -n "${E2E_SEED:-}" ]; then
+    [ -x "$E2E_SEEDED_GAME" ] || fail "seeded game $E2E_SEEDED_GAME not found"
+    : >"$E2E_WORK/key_waits"
+    game=("$E2E_SEEDED_GAME" "$E2E_SEED" "$E2E_WORK/key_waits")
+  fi
   (
     cd "$E2E_BUILD_DIR" || exit 127
     unset SDL_VIDEODRIVER
     export SDL_AUDIODRIVER=dummy
-    eval "exec \"\$E2E_GAME\" ${1:-}"
+    eval "exec \"\${game[@]}\" ${1:-}"
   ) >"${E2E_STDOUT:-$E2E_WORK/stdout.txt}" 2>"$E2E_WORK/stderr.txt" </dev/null &
   E2E_GAME_PID=$!
 }
@@ -200,6 +225,48 @@ send_keys() {
 # settle [SECONDS]: lets the game draw a few frames (default 0.5 s) before a screenshot.
 settle() { sleep "${1:-0.5}"; }
 
+# wait_until WHAT COMMAND...: runs COMMAND (a check) until it succeeds, again every 0.05 s, for at
+# most E2E_WAIT_TIMEOUT seconds (default 30); fails, naming WHAT, when it never does, and at once
+# when the game ends meanwhile.
+wait_until() {
+  local what="$1" limit="${E2E_WAIT_TIMEOUT:-30}" deadline
+  shift
+  deadline=$(($(now_ms) + limit * 1000))
+  until "$@"; do
+    game_running || fail "the game ended while waiting for $what"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "waited $limit s in vain for $what"
+    sleep 0.05
+  done
+}
+
+# window_shows COLUMN ROW TEXT: the game window shows TEXT from cell (COLUMN, ROW) on, now.
+window_shows() { [ "$(window_text "$1" "$2" "${#3}")" = "$3" ]; }
+
+# wait_window_text COLUMN ROW TEXT: waits until the game window shows TEXT from cell (COLUMN, ROW) on.
+wait_window_text() { wait_until "\"$3\" at cell ($1, $2)" window_shows "$@"; }
+
+# wait_title_menu: waits until the title menu is drawn.
+wait_title_menu() { wait_window_text 20 30 "Generate new character"; }
+
+# wait_stdout_count REGEX COUNT: waits until COUNT lines of the game's stdout match REGEX.
+stdout_count_reaches() { [ "$(stdout_count "$1")" -ge "$2" ]; }
+wait_stdout_count() { wait_until "$2 lines of stdout matching /$1/" stdout_count_reaches "$@"; }
+
+# wait_key_wait: waits until the seeded game turns the loop of a blocking wait for a key after the
+# call. Once a prompt is on the screen, that is the prompt's own wait, past the point where a combat
+# prompt drops the keys typed before it: the next key sent reaches it. The shipped game does not
+# tell; with it (the measurements), a pause of two frames, which covers that time on a machine not
+# busy with other work.
+key_wait_turns() { stat -c %s "$E2E_WORK/key_waits"; }
+key_wait_turns_exceed() { [ "$(key_wait_turns)" -gt "$1" ]; }
+wait_key_wait() {
+  if [ -z "${E2E_SEED:-}" ]; then
+    sleep 0.1
+    return
+  fi
+  wait_until "the game's wait for a key" key_wait_turns_exceed "$(key_wait_turns)"
+}
+
 # screenshot NAME: saves the game window as $E2E_WORK/NAME (a PNG) and prints that path.
 screenshot() {
   local path="$E2E_WORK/$1"
@@ -246,9 +313,42 @@ assert_pixel() {
 screen_text() {
   local file="$1" column="$2" row="$3" length="$4" rows="${5:-1}"
   {
-    convert "$E2E_BUILD_DIR/terminal.png" -crop 8x760+0+256 +repage txt:- | sed 's/^/S /'
+    sheet_glyphs
     convert "$file" -crop "$((length * 8))x$((rows * 8))+$((column * 8))+$((row * 8))" +repage txt:- | sed 's/^/C /'
-  } | awk -v length_="$length" -v rows="$rows" '
+  } | read_cells "$length" "$rows"
+}
+
+# window_text COLUMN ROW LENGTH [ROWS]: screen_text of the game window as it is now, read from its
+# pixels without a screenshot: cheap enough to look again and again while waiting. A window of
+# cells larger than 8 pixels (E2E_CELL, a multiple of 8) shows the glyphs scaled up: every
+# (E2E_CELL / 8)th pixel of every such row is read.
+window_text() {
+  local column="$1" row="$2" length="$3" rows="${4:-1}" cell="${E2E_CELL:-8}" pixels
+  pixels="$(window_pixels $((column * cell)) $((row * cell)) $((length * cell)) $((rows * cell)))" || return 1
+  {
+    sheet_glyphs
+    awk -v width=$((length * cell)) -v step=$((cell / 8)) '
+      { x = (NR - 1) % width; y = int((NR - 1) / width) }
+      x % step == 0 && y % step == 0 { printf "C %d,%d: - %s\n", x / step, y / step, $0 }' <<<"$pixels"
+  } | read_cells "$length" "$rows"
+}
+
+# sheet_glyphs: the glyphs of codes 32 to 126 of the game's terminal.png (the one beside the game
+# e2e_init was given), as "S X,Y: - COLOUR" pixel lines for read_cells; made once per scenario.
+sheet_glyphs() {
+  local glyphs="$E2E_WORK/glyphs.txt"
+  if [ ! -s "$glyphs" ]; then
+    convert "$E2E_SHEET" -crop 8x760+0+256 +repage txt:- | sed 's/^/S /' >"$glyphs.part" &&
+      mv "$glyphs.part" "$glyphs"
+  fi
+  cat "$glyphs"
+}
+
+# read_cells LENGTH ROWS: from the sheet's "S" pixel lines and a rectangle's "C X,Y: - COLOUR" pixel
+# lines on stdin (ImageMagick's txt: format, or any colour text), prints the text the rectangle's
+# cells show.
+read_cells() {
+  awk -v length_="$1" -v rows="$2" '
     $2 ~ /^#/ { next }
     {
       split($2, xy, /[,:]/)

@@ -4,9 +4,11 @@
 # trace ending in a line end; SIGTERM in the first milliseconds, before the window, ends it with 0.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
-# The goal's 0.5 s from a signal to the exit, with 0.5 s to spare for a busy machine.
+# A quit signal in play ends the game within this bound: the game ends at once, and the bound
+# leaves room for a busy machine.
 EXIT_BOUND_MS=1000
 
 # wait_exit_within BOUND_MS WHAT: the game ends with 0 within BOUND_MS of now.
@@ -26,11 +28,10 @@ start_xvfb
 for closes in ">&-" "2>&-" "<&-" "<&- >&- 2>&-"; do
   launch_game "$closes"
   wait_for_window
-  settle 1
+  wait_title_menu
   send_keys Down Return
-  settle 1
+  wait_until "play after \"Skip generation\" [$closes]" in_play
   send_keys Left Right
-  settle 0.5
   [ "$(screen_text "$(screenshot closed.png)" 20 31 15)" != "Skip generation" ] ||
     fail "[$closes] the menu did not lead to play"
   close_window
@@ -39,10 +40,7 @@ for closes in ">&-" "2>&-" "<&-" "<&- >&- 2>&-"; do
 done
 
 # --- SIGHUP in play ----------------------------------------------------------------------------
-start_game
-settle 1
-send_keys Down Return
-settle 1
+start_play
 send_keys r
 kill -HUP "$E2E_GAME_PID"
 wait_exit_within "$EXIT_BOUND_MS" "SIGHUP in play"

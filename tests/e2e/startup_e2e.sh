@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 start_game
-settle 1
+wait_title_menu
 shot="$(screenshot title.png)"
 assert_image_size "$shot" 1024 728
 

@@ -6,6 +6,7 @@
 # fits, and SDL's dummy driver asked for by name, still run the game.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
 # run_in FOLDER [ENV...]: runs the game from FOLDER (at most 20 s) with the environment changes
@@ -48,7 +49,9 @@ convert -size 120x2048 xc:black "PNG24:$E2E_WORK/wrong_width/terminal.png"
 convert -size 128x2040 xc:black "PNG24:$E2E_WORK/wrong_height/terminal.png"
 mkdir -p "$E2E_WORK/folder/terminal.png"
 
-start_xvfb  # a display for the window, so that only the font sheet is wrong
+# A display for the window, so that only the font sheet is wrong; a screen that holds the whole
+# window of 16-pixel cells, which can be read only where it is on the screen.
+E2E_SCREEN=2560x1600x24 start_xvfb
 remedy='`bash scripts/play.sh` builds it'
 expect_failure missing "^kyr: cannot start: the font sheet terminal\.png is missing from .*$remedy"
 expect_failure empty "^kyr: cannot start: the font sheet terminal\.png is empty;.*$remedy"
@@ -108,9 +111,14 @@ expect_failure big_cells "^kyr: cannot start: the font sheet terminal\.png has 1
 convert "$sheet" -filter point -resize 125% "PNG24:$E2E_WORK/fitting_cells/terminal.png"
 [ "$(image_size "$E2E_WORK/fitting_cells/terminal.png")" = 160x2560 ] || fail "the 10-pixel sheet is $(image_size "$E2E_WORK/fitting_cells/terminal.png")"
 E2E_BUILD_DIR="$E2E_WORK/fitting_cells" E2E_GAME="$E2E_WORK/fitting_cells/$(basename "$E2E_GAME")" start_game
-settle 1
+# The title menu in 10-pixel cells, which the text reads (of cells of 8 pixels and their multiples)
+# don't take: the cells of its first line hold lit pixels.
+title_menu_lit() { window_pixels 200 300 220 10 | grep -q -v -x '0,0,0'; }
+wait_until "the title menu in 10-pixel cells" title_menu_lit
 send_keys Down Return
-settle 1
+# Play: the panel's hit-point bar at cell (1, 73), or a first prompt's white line on row 86.
+play_lit() { window_pixels 10 730 10 10 | grep -q -v -x '0,0,0' || window_pixels 640 860 10 10 | grep -q -x '255,255,255'; }
+wait_until "play in the window of 10-pixel cells" play_lit
 geometry="$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Geometry:/ { print $2 }')"
 [ "$geometry" = 1280x910 ] || fail "the window of 10-pixel cells is $geometry, not 1280x910"
 close_window

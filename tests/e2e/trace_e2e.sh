@@ -6,13 +6,23 @@
 # only after 'q' gets the whole trace.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
 # window_shown: the game's window is still on the screen.
 window_shown() { xdotool search --onlyvisible --name '^Kyr$' >/dev/null 2>&1; }
 
-# The goal's 0.5 s from a close to the exit, with 0.5 s to spare for a busy machine.
+# reader_gone: the reader (its process id in $reader) has ended.
+reader_gone() { ! kill -0 "$reader" 2>/dev/null; }
+
+# A close or 'q' takes the window away, and a signal ends the game's wait for its reader, within
+# this bound: the game does either at once, and the bound leaves room for a busy machine.
 EXIT_BOUND_MS=1000
+
+# The first 21 levels of this seed have no monster in view of the player's start: every 'r' makes a
+# level in normal mode, where 'q' acts at once.
+E2E_SEED=6
+export E2E_KEY_PAUSE=0
 
 export E2E_STDOUT="$E2E_WORK/trace.fifo"
 mkfifo "$E2E_STDOUT"
@@ -22,21 +32,16 @@ head -c 100 <"$E2E_STDOUT" >"$E2E_WORK/head.txt" 2>/dev/null &
 reader=$!
 E2E_HELPER_PIDS="$reader"
 start_game
-settle 1
+wait_title_menu
 # head leaves once it has its 100 bytes, which the first level's trace holds.
-for _ in $(seq 100); do
-  kill -0 "$reader" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$reader" 2>/dev/null && fail "head did not read its 100 bytes within 10 s of the window"
+wait_until "head to read its 100 bytes" reader_gone
 wait "$reader"
 [ "$(wc -c <"$E2E_WORK/head.txt")" = 100 ] || fail "head read $(wc -c <"$E2E_WORK/head.txt") bytes, not 100"
 head -n 1 "$E2E_WORK/head.txt" | grep -q '^num_rooms: 0$' || fail "the trace does not begin with the first level's"
 # The game plays on: into play, a new level (more trace for the gone reader), and still there.
 send_keys Down Return
-settle 1
-send_keys r
-settle 2
+wait_until "normal mode" normal_mode_shown
+regenerate_in_normal_mode
 game_running || fail "the game ended when its trace's reader went away"
 [ "$(screen_text "$(screenshot after_head.png)" 20 30 15)" != "Skip generation" ] || fail "the menu did not lead to play"
 close_window
@@ -47,15 +52,9 @@ wait_exit 0
 sleep 600 <"$E2E_STDOUT" >/dev/null 2>&1 &
 reader=$!
 E2E_HELPER_PIDS="$reader"
-start_game
-settle 1
-send_keys Down Return
-settle 1
+start_play
 # Each new level writes some kilobytes of trace: twenty fill the pipe's 64 kB.
-for _ in $(seq 20); do
-  send_keys r
-  sleep 0.8
-done
+for _ in $(seq 20); do regenerate_in_normal_mode; done
 game_running || fail "the game ended with its trace's reader stalled"
 # A close takes the window away at once; the game then waits for its reader to take the rest,
 # until SIGTERM ends it with 0 at once.
@@ -89,29 +88,8 @@ tee "$E2E_WORK/tee.txt" <"$E2E_STDOUT" | (
   cat >"$E2E_WORK/late.txt"
 ) &
 reader=$!
-start_game
-settle 1
-send_keys Down Return
-settle 1
-# A level's loading screen takes about 0.75 s: one 'r' a second leaves none queued.
-for _ in $(seq 18); do
-  send_keys r
-  sleep 1
-done
-# 'q' acts at once only in normal mode: keys typed while the monsters act wait for the player's
-# slot, and a combat prompt takes any key. 'r' goes on (it answers a prompt, and regenerates in
-# the player's slot) until a level is drawn in normal mode; nothing acts there until a key spends
-# a turn.
-normal=""
-for _ in $(seq 40); do
-  sleep 1
-  if [ "$(screen_text "$(screenshot mode.png)" 122 0 6)" = "Mode-N" ]; then
-    normal=yes
-    break
-  fi
-  send_keys r
-done
-[ -n "$normal" ] || fail "no level in normal mode after 40 more 'r'"
+start_play
+for _ in $(seq 18); do regenerate_in_normal_mode; done
 start_ms="$(now_ms)"
 xdotool key q
 while window_shown && [ $(($(now_ms) - start_ms)) -lt 3000 ]; do sleep 0.01; done
@@ -125,6 +103,6 @@ levels="$(grep -c '^num_rooms: 0$' "$E2E_WORK/late.txt")"
 e2e_log "the late reader got $(wc -c <"$E2E_WORK/late.txt") bytes, $levels levels"
 cmp -s "$E2E_WORK/tee.txt" "$E2E_WORK/late.txt" || fail "the late reader did not get every byte tee got"
 [ "$(tail -c 1 "$E2E_WORK/late.txt" | od -An -c | tr -d ' ')" = '\n' ] || fail "the trace ends in mid-line"
-# Most of the 18 'r' make a level (a combat prompt takes a few); the pipes hold about 8.
-[ "$levels" -ge 12 ] || fail "the late reader got $levels levels, not the 12 or more made"
+# The first level and the 18 of 'r': more trace than the two pipes hold.
+[ "$levels" = 19 ] || fail "the late reader got $levels levels, not the 19 made"
 pass
