@@ -3,7 +3,7 @@
 # 16 x 256 equal cells or not a file, of cells whose window is larger than the screen, and no
 # display that can be reached. Each ends the game with exit status 1 and one line on standard
 # error that says what is wrong, written after the trace; a sheet of larger cells whose window
-# fits, and SDL's dummy driver asked for by name, still run the game.
+# fits the screen, and SDL's dummy driver asked for by name, still run the game.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/combat_lib.sh"
@@ -100,30 +100,26 @@ expect_failure no_display "^kyr: cannot start: SDL_VIDEODRIVER=x11: DISPLAY name
 expect_failure no_display "^kyr: cannot start: SDL_VIDEODRIVER=bogus: SDL has no video driver named \"bogus\";" \
   XDG_RUNTIME_DIR="$E2E_WORK/runtime" SDL_VIDEODRIVER=bogus
 
-# Sheets of larger cells in the same layout: 16-pixel cells make a window of 2048 x 1456 pixels,
-# larger than the 1280 x 1024 screen, and are refused with both sizes; 10-pixel cells make one
-# of 1280 x 910, which fits: the game opens its window with it, plays and ends with 0 on a close.
-mkdir -p "$E2E_WORK/big_cells" "$E2E_WORK/fitting_cells"
-cp "$E2E_GAME" "$E2E_WORK/fitting_cells/"
+# Sheets of larger cells in the same layout, on the 2560 x 1600 screen: 32-pixel cells make a
+# window of 4096 x 2912 pixels, larger than the screen, and are refused with both sizes; 16-pixel
+# cells make one of 2048 x 1456, which fits: the game opens its window with it, plays and ends
+# with 0 on a close.
+mkdir -p "$E2E_WORK/huge_cells" "$E2E_WORK/big_cells"
+convert "$sheet" -filter point -resize 400% "PNG24:$E2E_WORK/huge_cells/terminal.png"
+[ "$(image_size "$E2E_WORK/huge_cells/terminal.png")" = 512x8192 ] || fail "the 32-pixel sheet is $(image_size "$E2E_WORK/huge_cells/terminal.png")"
+expect_failure huge_cells "^kyr: cannot start: the font sheet terminal\.png has 32 x 32 pixel cells, which make a window of 4096 x 2912 pixels, larger than the 2560 x 1600 pixels of the display"
+cp "$E2E_GAME" "$E2E_WORK/big_cells/"
 convert "$sheet" -filter point -resize 200% "PNG24:$E2E_WORK/big_cells/terminal.png"
 [ "$(image_size "$E2E_WORK/big_cells/terminal.png")" = 256x4096 ] || fail "the 16-pixel sheet is $(image_size "$E2E_WORK/big_cells/terminal.png")"
-expect_failure big_cells "^kyr: cannot start: the font sheet terminal\.png has 16 x 16 pixel cells, which make a window of 2048 x 1456 pixels, larger than the 1280 x 1024 pixels of the display"
-convert "$sheet" -filter point -resize 125% "PNG24:$E2E_WORK/fitting_cells/terminal.png"
-[ "$(image_size "$E2E_WORK/fitting_cells/terminal.png")" = 160x2560 ] || fail "the 10-pixel sheet is $(image_size "$E2E_WORK/fitting_cells/terminal.png")"
-E2E_BUILD_DIR="$E2E_WORK/fitting_cells" E2E_GAME="$E2E_WORK/fitting_cells/$(basename "$E2E_GAME")" start_game
-# The title menu in 10-pixel cells, which the text reads (of cells of 8 pixels and their multiples)
-# don't take: the cells of its first line hold lit pixels.
-title_menu_lit() { window_pixels 200 300 220 10 | grep -q -v -x '0,0,0'; }
-wait_until "the title menu in 10-pixel cells" title_menu_lit
+E2E_BUILD_DIR="$E2E_WORK/big_cells" E2E_GAME="$E2E_WORK/big_cells/$(basename "$E2E_GAME")" start_game
+E2E_CELL=16 wait_title_menu
 send_keys Down Return
-# Play: the panel's hit-point bar at cell (1, 73), or a first prompt's white line on row 86.
-play_lit() { window_pixels 10 730 10 10 | grep -q -v -x '0,0,0' || window_pixels 640 860 10 10 | grep -q -x '255,255,255'; }
-wait_until "play in the window of 10-pixel cells" play_lit
+E2E_CELL=16 wait_until "play in the window of 16-pixel cells" in_play
 geometry="$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Geometry:/ { print $2 }')"
-[ "$geometry" = 1280x910 ] || fail "the window of 10-pixel cells is $geometry, not 1280x910"
+[ "$geometry" = 2048x1456 ] || fail "the window of 16-pixel cells is $geometry, not 2048x1456"
 close_window
 wait_exit 0
-[ ! -s "$E2E_WORK/stderr.txt" ] || fail "the 10-pixel sheet run wrote on stderr: $(cat "$E2E_WORK/stderr.txt")"
+[ ! -s "$E2E_WORK/stderr.txt" ] || fail "the 16-pixel sheet run wrote on stderr: $(cat "$E2E_WORK/stderr.txt")"
 
 # The dummy driver, asked for, is no failure: the game runs until SIGTERM ends it with 0.
 (
