@@ -12,10 +12,10 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYR_TESTS=ON -DKYR_BENCHMARKS=ON
 cmake --build "$root/build" -j"$(nproc)"
 cd "$root/build"
-# Unit tests in parallel; then the end-to-end scenarios, in parallel too: each runs in an X server
-# of its own, plays known levels and waits for what the window or the trace shows, not for a time,
-# so a busy machine makes it slower, not wrong. A scenario that fails fails the stage: it is not run
-# again.
+# Unit tests in parallel; then the end-to-end scenarios, in parallel too: each has an X server of
+# its own, those that play do so on known levels, and they wait for what the window or the trace
+# shows, not for a time, so that a busy machine makes the stage slower, not wrong. A scenario that
+# fails fails the stage: none is run a second time.
 ctest --output-on-failure -j"$(nproc)" -LE 'e2e|soak'
 ctest --output-on-failure -j"$(nproc)" -L e2e
 
