@@ -140,9 +140,9 @@ start_xvfb() {
   local fd_file="$E2E_WORK/display"
   : >"$fd_file"
   # -displayfd makes the server pick a free display and write its number once it accepts clients.
-  # -noreset keeps it from resetting when its last client leaves, as the game does between two
-  # runs of a scenario: a game that connects during the reset finds no display, more often the
-  # busier the machine.
+  # -noreset keeps it from resetting whenever its last client leaves (a helper such as xdotool
+  # before the game has connected, the game between two runs): a game that connects during the
+  # reset finds no display and ends with 1, more often the busier the machine.
   # shellcheck disable=SC2086
   Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
