@@ -30,6 +30,14 @@ std::vector<std::string> names_of(const std::string& list) {
 
 bool same_name(const std::string& a, const char* b) { return SDL_strcasecmp(a.c_str(), b) == 0; }
 
+// SDL's drivers that open anywhere and show nothing: SDL falls back to them when it finds no
+// display, and the tests ask for them by name.
+bool shows_nothing(const std::string& driver) {
+  for (const char* hidden : {"offscreen", "dummy", "evdev"})
+    if (same_name(driver, hidden)) return true;
+  return false;
+}
+
 // Empty when the X display answers, else why not.
 std::string x_problem(const Environment& environment, const Display_reach& reach) {
   const char* name = environment("DISPLAY");
@@ -60,9 +68,7 @@ std::string driver_problem(const std::string& driver, const Environment& environ
                            const Display_reach& reach) {
   if (same_name(driver, "x11")) return x_problem(environment, reach);
   if (same_name(driver, "wayland")) return wayland_problem(environment, reach);
-  // The drivers that show nothing open anywhere; the tests ask for them.
-  for (const char* hidden : {"dummy", "offscreen", "evdev"})
-    if (same_name(driver, hidden)) return "";
+  if (shows_nothing(driver)) return "";
   switch (reach.sdl(driver)) {
     case 1:
       return "";
@@ -144,9 +150,8 @@ std::string display_problem() {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string remedy = DISPLAY_REMEDY;
   if (!TCOD_sys_get_sdl_window() || !driver) return "no display was found to open the window on" + remedy;
-  // SDL falls back to drivers that show nothing when it finds no display; the tests ask for one.
-  for (const char* hidden : {"offscreen", "dummy", "evdev"}) {
-    if (SDL_strcasecmp(driver, hidden) != 0) continue;
+  // A driver that shows nothing is what SDL fell back to, unless SDL_VIDEODRIVER asked for it.
+  if (shows_nothing(driver)) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     for (const std::string& name : names_of(asked ? asked : ""))
       if (same_name(name, driver)) return "";
