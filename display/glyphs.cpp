@@ -3,6 +3,8 @@
 
 #include <libtcod.hpp>
 
+#include "display/font_sheet.h"
+
 namespace {
 // Sheet cell (column, row) of a tile's top-left quarter; the other quarters are right of and below it.
 struct Tile_cell {
@@ -30,7 +32,8 @@ constexpr int TINY_BLOCK_COUNT = 16;
 }  // namespace
 
 void restore_column_layout() {
-  for (int i = 0; i < 4096; ++i) TCODConsole::mapAsciiCodeToFont(i, i / 256, i % 256);
+  for (int i = 0; i < SHEET_COLUMNS * SHEET_ROWS; ++i)
+    TCODConsole::mapAsciiCodeToFont(i, i / SHEET_ROWS, i % SHEET_ROWS);
 }
 
 void map_16x16_tile() {

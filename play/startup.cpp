@@ -1,14 +1,11 @@
 // Start-up and the run of the program from the title menu to the end of play.
 #include "play/startup.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 
 #include "chargen/creation_screen.h"
 #include "chargen/title_menu.h"
+#include "display/font_sheet.h"
 #include "display/glyphs.h"
 #include "platform/display_check.h"
 #include "platform/platform.h"
@@ -19,75 +16,15 @@
 
 namespace {
 
-constexpr const char* FONT_SHEET = "terminal.png";
-// The sheet's layout: 16 columns by 256 rows of equal cells, of whatever size the font draws.
-constexpr int SHEET_COLUMNS = 16;
-constexpr int SHEET_ROWS = 256;
-// The cell size of the sheet the game is built with; a window of such cells fits any display.
-constexpr int DEFAULT_CELL = 8;
-
-const char* const FONT_REMEDY = "; `bash scripts/play.sh` builds it and starts the game in the build folder";
-
 std::string cannot_start(const std::string& what) { return "kyr: cannot start: " + what; }
 
 }  // namespace
-
-std::string font_sheet_problem(const std::string& path, int* cell_width, int* cell_height) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  const std::string sheet = "the font sheet " + path;
-  if (!fs::exists(status))
-    return cannot_start(sheet + " is missing from " + fs::current_path(error).string() + FONT_REMEDY);
-  if (!fs::is_regular_file(status)) return cannot_start(sheet + " is not a file" + FONT_REMEDY);
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    const std::string reason = errno != 0 ? std::strerror(errno) : "it cannot be opened";
-    return cannot_start(sheet + " cannot be read (" + reason + ")" + FONT_REMEDY);
-  }
-  char signature[8] = {};
-  file.read(signature, sizeof signature);
-  if (file.gcount() == 0) return cannot_start(sheet + " is empty" + FONT_REMEDY);
-  if (file.gcount() < 8 || std::memcmp(signature, "\x89PNG\r\n\x1a\n", sizeof signature) != 0)
-    return cannot_start(sheet + " is not a PNG image" + FONT_REMEDY);
-  TCOD_Image* image = TCOD_image_load(path.c_str());
-  if (!image) return cannot_start(sheet + " is truncated or damaged" + FONT_REMEDY);
-  int width = 0;
-  int height = 0;
-  TCOD_image_get_size(image, &width, &height);
-  TCOD_image_delete(image);
-  if (width <= 0 || height <= 0 || width % SHEET_COLUMNS != 0 || height % SHEET_ROWS != 0) {
-    return cannot_start(sheet + " is " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels; it must hold " + std::to_string(SHEET_COLUMNS) + " x " +
-                        std::to_string(SHEET_ROWS) + " equal cells, a width divisible by " +
-                        std::to_string(SHEET_COLUMNS) + " and a height by " + std::to_string(SHEET_ROWS) +
-                        " (128 x 2048 for 8-pixel cells)" + FONT_REMEDY);
-  }
-  if (cell_width) *cell_width = width / SHEET_COLUMNS;
-  if (cell_height) *cell_height = height / SHEET_ROWS;
-  return "";
-}
-
-std::string window_too_large(int cell_width, int cell_height, int display_width, int display_height) {
-  if (cell_width <= DEFAULT_CELL && cell_height <= DEFAULT_CELL) return "";
-  const int width = win_x * cell_width;
-  const int height = win_y * cell_height;
-  if (width <= display_width && height <= display_height) return "";
-  auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
-  return cannot_start(
-      "the font sheet " + std::string(FONT_SHEET) + " has " + size(cell_width, cell_height) +
-      " pixel cells, which make a window of " + size(width, height) + " pixels, larger than the " +
-      size(display_width, display_height) +
-      " pixels of the display it opens on; use a sheet of smaller cells, such as the 8-pixel one"
-      " that `bash scripts/play.sh` builds");
-}
 
 void start_up() {
   int cell_width = 0;
   int cell_height = 0;
   std::string problem = font_sheet_problem(FONT_SHEET, &cell_width, &cell_height);
-  if (!problem.empty()) throw Start_up_failed{problem};
+  if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   TCODConsole::setCustomFont(FONT_SHEET, TCOD_FONT_LAYOUT_ASCII_INCOL, SHEET_COLUMNS, SHEET_ROWS);
   TCODSystem::setFps(LIMIT_FPS);
   make_map(player);
@@ -103,7 +40,7 @@ void start_up() {
   if ((cell_width > DEFAULT_CELL || cell_height > DEFAULT_CELL) &&
       display_usable_size(&display_width, &display_height)) {
     problem = window_too_large(cell_width, cell_height, display_width, display_height);
-    if (!problem.empty()) throw Start_up_failed{problem};
+    if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   }
   // A quit signal during the steps above ends the program before the window opens.
   end_if_quit_requested();

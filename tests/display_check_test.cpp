@@ -12,8 +12,6 @@
 #include <map>
 #include <string>
 
-#include "play/startup.h"
-
 namespace {
 
 // Guards against a display that nobody serves (a wrong DISPLAY, a WAYLAND_DISPLAY with no
@@ -204,34 +202,6 @@ TEST(Display_check, ProbesAnswerOnlyWhereSomeoneListens) {
   close(listener);
   unlink(socket_path.c_str());
   rmdir(folder);
-}
-
-// Guards against a sheet of large cells opening a window that runs off the display; the game's
-// own sheet of 8-pixel cells opens on any display, however small.
-TEST(Display_check, LargeCellsRefusedOnlyWhenTheWindowDoesNotFit) {
-  struct Case {
-    int cell_width, cell_height, display_width, display_height;
-    bool refused;
-  } cases[] = {
-      {8, 8, 640, 480, false},     {8, 8, 1920, 1200, false},  {16, 16, 1920, 1200, true},
-      {16, 16, 2048, 1456, false}, {16, 16, 2047, 1456, true}, {16, 16, 2048, 1455, true},
-      {10, 10, 1280, 1024, false}, {64, 64, 1920, 1200, true}, {8, 16, 1920, 1200, true},
-      {8, 16, 1920, 1456, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.cell_width << "x" << c.cell_height << " on " << c.display_width
-                                    << "x" << c.display_height);
-    const std::string line = window_too_large(c.cell_width, c.cell_height, c.display_width, c.display_height);
-    EXPECT_EQ(!line.empty(), c.refused) << line;
-    if (!c.refused) continue;
-    // Both sizes on the one line.
-    const std::string window =
-        std::to_string(128 * c.cell_width) + " x " + std::to_string(91 * c.cell_height);
-    const std::string display = std::to_string(c.display_width) + " x " + std::to_string(c.display_height);
-    EXPECT_NE(line.find(window), std::string::npos) << line;
-    EXPECT_NE(line.find(display), std::string::npos) << line;
-    EXPECT_EQ(line.rfind("kyr: cannot start: ", 0), 0u) << line;
-  }
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The global objects as static initialisation builds them, what start-up leaves, and the
-// start-up check of the font sheet.
+// The global objects as static initialisation builds them, what start-up leaves, and the way out.
 #include "play/startup.h"
 
 #include <SDL.h>
@@ -185,63 +184,6 @@ TEST_F(Start_of_play, PutsBackEveryGlobalPlayChangesButTheLevel) {
   EXPECT_EQ(player.spd, expected.spd);
   EXPECT_EQ(player.initiative, expected.initiative);
   EXPECT_EQ(player.initiative_total, expected.initiative_total);
-}
-
-// Guards against a font sheet the game cannot use starting it with every glyph garbled and no word
-// said, or aborting it: start-up names what is wrong with it. A sheet of larger cells in the same
-// layout is one it can use.
-TEST(Start_up, FontSheetProblems) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("kyr_font_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  std::ifstream good_file(KYR_FONT_PATH, std::ios::binary);
-  const std::string good((std::istreambuf_iterator<char>(good_file)), std::istreambuf_iterator<char>());
-  ASSERT_GT(good.size(), 100u);
-  auto make = [&folder](const std::string& name, const std::string& bytes) {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-    return (folder / name).string();
-  };
-  auto sheet_of = [&folder](int w, int h) {
-    const std::string path =
-        (folder / ("sheet_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
-    TCODImage(w, h).save(path.c_str());
-    return path;
-  };
-  fs::create_directories(folder / "folder.png");
-  struct Case {
-    const char* name;
-    std::string path;
-    const char* says;  // "" for a sheet the game can use
-  };
-  const Case cases[] = {
-      {"the game's sheet", KYR_FONT_PATH, ""},
-      {"missing", (folder / "none.png").string(), " is missing from "},
-      {"empty", make("empty.png", ""), " is empty"},
-      {"not a PNG", make("text.png", "terminal font\n"), " is not a PNG image"},
-      {"truncated", make("half.png", good.substr(0, good.size() / 2)), " is truncated or damaged"},
-      // The layout is fixed, 16 x 256 equal cells; the size of a cell is the font's.
-      {"16-pixel cells", sheet_of(256, 4096), ""},
-      {"4-pixel cells", sheet_of(64, 1024), ""},
-      {"neither divides", sheet_of(64, 64), " is 64 x 64 pixels; it must hold 16 x 256 equal cells"},
-      {"only the width wrong", sheet_of(120, 2048),
-       " is 120 x 2048 pixels; it must hold 16 x 256 equal cells"},
-      {"only the height wrong", sheet_of(128, 2000),
-       " is 128 x 2000 pixels; it must hold 16 x 256 equal cells"},
-      {"a folder", (folder / "folder.png").string(), " is not a file"},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    const std::string problem = font_sheet_problem(k.path);
-    if (*k.says == '\0') {
-      EXPECT_EQ(problem, "");
-      continue;
-    }
-    EXPECT_EQ(problem.rfind("kyr: cannot start: the font sheet " + k.path, 0), 0u) << problem;
-    EXPECT_NE(problem.find(k.says), std::string::npos) << problem;
-    EXPECT_NE(problem.find("`bash scripts/play.sh` builds it"), std::string::npos) << problem;
-    EXPECT_EQ(problem.find('\n'), std::string::npos);
-  }
-  fs::remove_all(folder);
 }
 
 namespace {

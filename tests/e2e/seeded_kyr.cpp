@@ -13,7 +13,6 @@
 #include <libtcod.hpp>
 
 #include "platform/platform.h"
-#include "play/load_guard.h"
 #include "play/startup.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,5 @@
-// The process guard run at load: included by the one source of each program that holds main().
-#pragma once
-
+// The process guard run at load, linked into every program of the game (kyr and the seeded entry)
+// as an object of its own, so that no program depends on which of its sources includes what.
 #include "platform/platform.h"
 
 namespace {

@@ -1,0 +1,96 @@
+// The checks of the font sheet: the reasons a sheet can't be used, and the window its cells make.
+#include "display/font_sheet.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <libtcod.hpp>
+#include <string>
+
+// Guards against a font sheet the game cannot use starting it with every glyph garbled and no word
+// said, or aborting it: start-up names what is wrong with it. A sheet of larger cells in the same
+// layout is one it can use.
+TEST(Font_sheet, Problems) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kyr_font_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::ifstream good_file(KYR_FONT_PATH, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(good_file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 100u);
+  auto make = [&folder](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return (folder / name).string();
+  };
+  auto sheet_of = [&folder](int w, int h) {
+    const std::string path =
+        (folder / ("sheet_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
+    TCODImage(w, h).save(path.c_str());
+    return path;
+  };
+  fs::create_directories(folder / "folder.png");
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* says;  // "" for a sheet the game can use
+  };
+  const Case cases[] = {
+      {"the game's sheet", KYR_FONT_PATH, ""},
+      {"missing", (folder / "none.png").string(), " is missing from "},
+      {"empty", make("empty.png", ""), " is empty"},
+      {"not a PNG", make("text.png", "terminal font\n"), " is not a PNG image"},
+      {"truncated", make("half.png", good.substr(0, good.size() / 2)), " is truncated or damaged"},
+      // The layout is fixed, 16 x 256 equal cells; the size of a cell is the font's.
+      {"16-pixel cells", sheet_of(256, 4096), ""},
+      {"4-pixel cells", sheet_of(64, 1024), ""},
+      {"neither divides", sheet_of(64, 64), " is 64 x 64 pixels; it must hold 16 x 256 equal cells"},
+      {"only the width wrong", sheet_of(120, 2048),
+       " is 120 x 2048 pixels; it must hold 16 x 256 equal cells"},
+      {"only the height wrong", sheet_of(128, 2000),
+       " is 128 x 2000 pixels; it must hold 16 x 256 equal cells"},
+      {"a folder", (folder / "folder.png").string(), " is not a file"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string problem = font_sheet_problem(k.path);
+    if (*k.says == '\0') {
+      EXPECT_EQ(problem, "");
+      continue;
+    }
+    EXPECT_EQ(problem.rfind("the font sheet " + k.path, 0), 0u) << problem;
+    EXPECT_NE(problem.find(k.says), std::string::npos) << problem;
+    EXPECT_NE(problem.find("`bash scripts/play.sh` builds it"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos);
+  }
+  fs::remove_all(folder);
+}
+
+// Guards against a sheet of large cells opening a window that runs off the display; the game's
+// own sheet of 8-pixel cells opens on any display, however small.
+TEST(Font_sheet, LargeCellsRefusedOnlyWhenTheWindowDoesNotFit) {
+  struct Case {
+    int cell_width, cell_height, display_width, display_height;
+    bool refused;
+  } cases[] = {
+      {8, 8, 640, 480, false},     {8, 8, 1920, 1200, false},  {16, 16, 1920, 1200, true},
+      {16, 16, 2048, 1456, false}, {16, 16, 2047, 1456, true}, {16, 16, 2048, 1455, true},
+      {10, 10, 1280, 1024, false}, {64, 64, 1920, 1200, true}, {8, 16, 1920, 1200, true},
+      {8, 16, 1920, 1456, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cell_width << "x" << c.cell_height << " on " << c.display_width
+                                    << "x" << c.display_height);
+    const std::string line = window_too_large(c.cell_width, c.cell_height, c.display_width, c.display_height);
+    EXPECT_EQ(!line.empty(), c.refused) << line;
+    if (!c.refused) continue;
+    // Both sizes on the one line.
+    const std::string window =
+        std::to_string(128 * c.cell_width) + " x " + std::to_string(91 * c.cell_height);
+    const std::string display = std::to_string(c.display_width) + " x " + std::to_string(c.display_height);
+    EXPECT_NE(line.find(window), std::string::npos) << line;
+    EXPECT_NE(line.find(display), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("the font sheet terminal.png has ", 0), 0u) << line;
+  }
+}
