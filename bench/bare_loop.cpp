@@ -3,11 +3,12 @@
 // second with nothing drawn, until the window is closed. Its title tells it from the game's window.
 #include <libtcod.hpp>
 
+#include "display/font_sheet.h"
 #include "platform/platform.h"
 #include "play/main9.h"
 
 int main() {
-  TCODConsole::setCustomFont(KYR_FONT_PATH, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
+  use_font_sheet(KYR_FONT_PATH);
   TCODSystem::setFps(LIMIT_FPS);
   open_root_console(win_x, win_y, "Kyr bare loop");
   while (!TCODConsole::isWindowClosed()) {

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 
+#include "display/font_sheet.h"
 #include "display/glyphs.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   __gnu_cxx::stdio_filebuf<char> report_buf(report_fd, std::ios::out);
   std::ostream report(&report_buf);
 
-  TCODConsole::setCustomFont(KYR_FONT_PATH, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
+  use_font_sheet(KYR_FONT_PATH);
   open_root_console(win_x, win_y, "Kyr");
   TCODSystem::setFps(0);  // no frame pacing: measure the work, not the cap
   install_glyphs();

@@ -52,6 +52,10 @@ std::string font_sheet_problem(const std::string& path, int* cell_width, int* ce
   return "";
 }
 
+void use_font_sheet(const char* path) {
+  TCODConsole::setCustomFont(path, TCOD_FONT_LAYOUT_ASCII_INCOL, SHEET_COLUMNS, SHEET_ROWS);
+}
+
 std::string window_too_large(int cell_width, int cell_height, int display_width, int display_height) {
   if (cell_width <= DEFAULT_CELL && cell_height <= DEFAULT_CELL) return "";
   const int width = win_x * cell_width;

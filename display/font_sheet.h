@@ -19,6 +19,9 @@ constexpr int DEFAULT_CELL = 8;
 std::string font_sheet_problem(const std::string& path, int* cell_width = nullptr,
                                int* cell_height = nullptr);
 
+// Hands the sheet at path to libtcod, in the layout above, for the window to draw with.
+void use_font_sheet(const char* path);
+
 // The words for the player when a sheet of cells larger than DEFAULT_CELL on either side makes the
 // game's window larger than the display of display_width x display_height pixels; else empty.
 std::string window_too_large(int cell_width, int cell_height, int display_width, int display_height);

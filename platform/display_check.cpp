@@ -1,4 +1,4 @@
-// The look for a display before SDL starts, and at the window SDL opened.
+// The look for a display before SDL starts, at the driver SDL started and at the window it opened.
 #include "platform/display_check.h"
 
 #include <SDL.h>
@@ -46,8 +46,11 @@ std::string x_problem(const Environment& environment, const Display_reach& reach
   return std::string("the X display ") + name + " could not be reached";
 }
 
-// Empty when a Wayland compositor answers, else why not.
-std::string wayland_problem(const Environment& environment, const Display_reach& reach) {
+// Empty when a Wayland compositor answers, else why not. looked_for, when given, tells whether one
+// was looked for: the default display (WAYLAND_DISPLAY not set) can only be in XDG_RUNTIME_DIR.
+std::string wayland_problem(const Environment& environment, const Display_reach& reach,
+                            bool* looked_for = nullptr) {
+  if (looked_for) *looked_for = true;
   // A compositor that started the game hands its connection over in WAYLAND_SOCKET.
   const char* socket = environment("WAYLAND_SOCKET");
   if (socket && *socket) return "";
@@ -57,7 +60,10 @@ std::string wayland_problem(const Environment& environment, const Display_reach&
   std::string path = name;
   if (name[0] != '/') {
     const char* runtime = environment("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return display + " (XDG_RUNTIME_DIR is not set)";
+    if (!runtime || !*runtime) {
+      if (looked_for) *looked_for = set && *set;
+      return display + " (XDG_RUNTIME_DIR is not set)";
+    }
     path = std::string(runtime) + "/" + name;
   }
   return reach.wayland(path) ? "" : display;
@@ -79,24 +85,46 @@ std::string driver_problem(const std::string& driver, const Environment& environ
   }
 }
 
+// Whether SDL_VIDEODRIVER names the driver.
+bool asked_for(const char* driver) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  for (const std::string& name : names_of(asked ? asked : ""))
+    if (same_name(name, driver)) return true;
+  return false;
+}
+
 std::string joined(const std::vector<std::string>& parts, const char* between) {
   std::string all;
   for (const std::string& part : parts) all += (all.empty() ? "" : between) + part;
   return all;
 }
 
-bool x_answers(const std::string& name) {
+// The connection of the X display that answered, held until the window is up.
+Display* held_display = nullptr;
+
+}  // namespace
+
+bool x_display_answers(const std::string& name) {
   Display* display = XOpenDisplay(name.c_str());
   if (!display) return false;
-  XCloseDisplay(display);
+  if (held_display)
+    XCloseDisplay(display);
+  else
+    held_display = display;
   return true;
 }
 
-bool wayland_answers(const std::string& path) {
+void release_display_hold() {
+  if (held_display) XCloseDisplay(held_display);
+  held_display = nullptr;
+}
+
+bool wayland_display_answers(const std::string& socket_path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  // The path and its terminating zero must fit, as libwayland requires.
+  if (socket_path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
@@ -114,8 +142,6 @@ int sdl_driver_opens(const std::string& driver) {
   return opened ? 1 : 0;
 }
 
-}  // namespace
-
 std::string display_unreachable(const Environment& environment, const Display_reach& reach) {
   auto named = [&](const char* variable) {
     const char* value = environment(variable);
@@ -131,42 +157,50 @@ std::string display_unreachable(const Environment& environment, const Display_re
     }
     return "SDL_VIDEODRIVER=" + asked + ": " + joined(problems, "; ") + DISPLAY_REMEDY;
   }
-  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("WAYLAND_SOCKET"))
-    return std::string("no display was found to open the window on") + DISPLAY_REMEDY;
-  if (named("DISPLAY")) problems.push_back(x_problem(environment, reach));
-  if (named("WAYLAND_DISPLAY") || named("WAYLAND_SOCKET"))
-    problems.push_back(wayland_problem(environment, reach));
-  if (std::any_of(problems.begin(), problems.end(), [](const std::string& p) { return p.empty(); }))
-    return "";
+  // SDL's order: the X display, then the Wayland display.
+  if (named("DISPLAY")) {
+    const std::string problem = x_problem(environment, reach);
+    if (problem.empty()) return "";
+    problems.push_back(problem);
+  }
+  bool looked_for = false;
+  const std::string wayland = wayland_problem(environment, reach, &looked_for);
+  if (wayland.empty()) return "";
+  if (looked_for) problems.push_back(wayland);
+  const std::string none = "no display was found to open the window on";
+  if (problems.empty()) return none + DISPLAY_REMEDY;
+  // Only the default Wayland display was looked for: nothing in the environment names a display.
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+    return none + ": DISPLAY names no X display, and " + wayland + DISPLAY_REMEDY;
   return joined(problems, ", and ") + DISPLAY_REMEDY;
 }
 
 std::string display_unreachable() {
   return display_unreachable([](const char* variable) { return std::getenv(variable); },
-                             Display_reach{x_answers, wayland_answers, sdl_driver_opens});
+                             Display_reach{x_display_answers, wayland_display_answers, sdl_driver_opens});
 }
 
-std::string display_problem() {
+std::string video_problem() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string remedy = DISPLAY_REMEDY;
-  if (!TCOD_sys_get_sdl_window() || !driver) return "no display was found to open the window on" + remedy;
+  if (!driver) return std::string("no display was found to open the window on") + DISPLAY_REMEDY;
   // A driver that shows nothing is what SDL fell back to, unless SDL_VIDEODRIVER asked for it.
-  if (shows_nothing(driver)) {
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    for (const std::string& name : names_of(asked ? asked : ""))
-      if (same_name(name, driver)) return "";
-    return std::string("no display was found: the window opened on SDL's ") + driver +
-           " driver, which shows nothing" + remedy;
-  }
+  if (shows_nothing(driver) && !asked_for(driver))
+    return std::string("no display was found: SDL fell back to its ") + driver +
+           " driver, which shows nothing" + DISPLAY_REMEDY;
   return "";
 }
 
+std::string window_problem() {
+  if (TCOD_sys_get_sdl_window()) return "";
+  return std::string("no display was found to open the window on") + DISPLAY_REMEDY;
+}
+
 bool display_usable_size(int* width, int* height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || shows_nothing(driver)) return false;
   SDL_Rect bounds{};
-  const bool known = SDL_GetDisplayUsableBounds(0, &bounds) == 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (!known) return false;
+  // The display a window opens on when no place is asked for: SDL's first.
+  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return false;
   *width = bounds.w;
   *height = bounds.h;
   return true;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display_check.h"
 #include "platform/trace.h"
 
 std::function<void()> wait_idle_hook;
@@ -122,6 +123,10 @@ void drop_queued_repeats(SDL_Keycode held_key) {
   SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
 }
 
+// Set while this layer holds a start of SDL's video of its own (start_video), which the window
+// then opens on: the driver that answered is not stopped and started again in between.
+bool video_held = false;
+
 // Set by the handler of SIGTERM, SIGINT and SIGHUP, which also writes a byte into the pipe, so
 // that a wait in poll() on its read end ends whichever thread the signal reached.
 volatile std::sig_atomic_t quit_signal = 0;
@@ -221,15 +226,25 @@ int quit_signal_fd() { return quit_pipe[0]; }
 
 void close_root_console() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) TCOD_quit();
+  if (video_held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_held = false;
+  release_display_hold();
 }
 
-void open_root_console(int width, int height, const char* title) {
+bool start_video() {
+  if (video_held) return true;
   // Without a GPU (Xvfb, most CI machines) that emulation runs on Mesa's software rasteriser and costs
   // several times what the game's own frames cost; the pixels are the same without it. At default
   // priority, so that a user's environment variable still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // Installed before SDL starts: setting a filter empties SDL's queue.
   SDL_SetEventFilter(drop_repeats_at_a_prompt, nullptr);
+  video_held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return video_held;
+}
+
+void open_root_console(int width, int height, const char* title) {
+  start_video();
   TCODConsole::initRoot(width, height, title, false, TCOD_RENDERER_SDL);
 }
 

@@ -26,14 +26,18 @@ bool quit_signal_received();
 // guard_process().
 int quit_signal_fd();
 
-// Closes the window (at a way out, before the rest of the trace is written); nothing when
-// none is open.
+// Closes the window (at a way out, before the rest of the trace is written), stops the video
+// start_video held and releases the display check's connection; nothing of what is not open.
 void close_root_console();
 
-// Opens the root console in a window of width x height cells with libtcod's SDL renderer. SDL's
-// emulation of the window's framebuffer through OpenGL is turned off first, unless the environment
-// variable SDL_FRAMEBUFFER_ACCELERATION says otherwise. Installs the event filter that lets a
-// prompt's wait drop the auto-repeats of a held key.
+// Starts SDL's video, once, for the window to open on: SDL's emulation of the window's
+// framebuffer through OpenGL is turned off first, unless the environment variable
+// SDL_FRAMEBUFFER_ACCELERATION says otherwise, and the event filter installed that lets a
+// prompt's wait drop the auto-repeats of a held key. False when no video driver starts.
+bool start_video();
+
+// Opens the root console in a window of width x height cells with libtcod's SDL renderer, on the
+// video start_video started (it starts it when not started yet).
 void open_root_console(int width, int height, const char* title);
 
 // Whether the window was closed or a quit requested (a quit signal among them). Looks at SDL's

@@ -25,7 +25,7 @@ void start_up() {
   int cell_height = 0;
   std::string problem = font_sheet_problem(FONT_SHEET, &cell_width, &cell_height);
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
-  TCODConsole::setCustomFont(FONT_SHEET, TCOD_FONT_LAYOUT_ASCII_INCOL, SHEET_COLUMNS, SHEET_ROWS);
+  use_font_sheet(FONT_SHEET);
   TCODSystem::setFps(LIMIT_FPS);
   make_map(player);
   fill_fov_map(fov_map);
@@ -33,24 +33,30 @@ void start_up() {
   // Found out before SDL starts: its probing of every driver would write lines of its own.
   problem = display_unreachable();
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
-  // A sheet of larger cells can make a window that runs off the display; asking SDL for the
-  // display's size costs a start of its video, so the default sheet is not asked about.
+  // A quit signal during the steps above ends the program before SDL starts.
+  end_if_quit_requested();
+  // SDL's video starts once, and the window opens on the driver that started: its size is that
+  // of the display the window opens on, and the X server never finds the game without a client.
+  start_video();
+  problem = video_problem();
+  if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
+  // A sheet of larger cells can make a window that runs off the display.
   int display_width = 0;
   int display_height = 0;
-  if ((cell_width > DEFAULT_CELL || cell_height > DEFAULT_CELL) &&
-      display_usable_size(&display_width, &display_height)) {
+  if (display_usable_size(&display_width, &display_height)) {
     problem = window_too_large(cell_width, cell_height, display_width, display_height);
     if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   }
-  // A quit signal during the steps above ends the program before the window opens.
   end_if_quit_requested();
   try {
     open_root_console(win_x, win_y, "Kyr");
   } catch (const std::exception&) {
-    // libtcod found no video driver at all: display_problem says so.
+    // libtcod could not open the window: window_problem says so.
   }
-  problem = display_problem();
+  problem = window_problem();
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
+  // The window's own connections hold the display from here on.
+  release_display_hold();
   set_start_of_play();
   install_glyphs();
 }

@@ -1,7 +1,10 @@
 // The checks of the font sheet: the reasons a sheet can't be used, and the window its cells make.
 #include "display/font_sheet.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +12,34 @@
 #include <iterator>
 #include <libtcod.hpp>
 #include <string>
+
+namespace {
+
+// font_sheet_problem(path) as a user without privileges: in a child that gives up root's, for
+// which a file's mode stops no read.
+std::string problem_as_a_user(const std::string& path) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const gid_t nobody = 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+      _exit(3);
+    const std::string problem = font_sheet_problem(path);
+    _exit(write(fds[1], problem.data(), problem.size()) == static_cast<ssize_t>(problem.size()) ? 0 : 4);
+  }
+  close(fds[1]);
+  std::string problem;
+  char chunk[512];
+  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) problem.append(chunk, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? problem : "the child failed";
+}
+
+}  // namespace
 
 // Guards against a font sheet the game cannot use starting it with every glyph garbled and no word
 // said, or aborting it: start-up names what is wrong with it. A sheet of larger cells in the same
@@ -31,10 +62,17 @@ TEST(Font_sheet, Problems) {
     return path;
   };
   fs::create_directories(folder / "folder.png");
+  // What a user who may not read the sheet meets (root reads it whatever its mode): the folder
+  // open to all, the sheet to none.
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  const std::string unreadable = make("unreadable.png", good);
+  fs::permissions(unreadable, fs::perms::none);
   struct Case {
     const char* name;
     std::string path;
     const char* says;  // "" for a sheet the game can use
+    bool as_a_user = false;
   };
   const Case cases[] = {
       {"the game's sheet", KYR_FONT_PATH, ""},
@@ -51,10 +89,11 @@ TEST(Font_sheet, Problems) {
       {"only the height wrong", sheet_of(128, 2000),
        " is 128 x 2000 pixels; it must hold 16 x 256 equal cells"},
       {"a folder", (folder / "folder.png").string(), " is not a file"},
+      {"unreadable", unreadable, " cannot be read (Permission denied)", true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    const std::string problem = font_sheet_problem(k.path);
+    const std::string problem = k.as_a_user ? problem_as_a_user(k.path) : font_sheet_problem(k.path);
     if (*k.says == '\0') {
       EXPECT_EQ(problem, "");
       continue;

@@ -418,7 +418,7 @@ bool within_5_s(const std::function<bool()>& test) {
 }  // namespace
 
 // Guards against a quit signal during start-up that still opened the window: start-up looks
-// for a quit right before opening it, and ends there.
+// for a quit right before SDL's video starts, and ends there.
 TEST(Start_up, QuitSignalDuringStartUpOpensNoWindow) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -435,6 +435,37 @@ TEST(Start_up, QuitSignalDuringStartUpOpensNoWindow) {
           quit = true;
         }
         std::_Exit(quit && SDL_WasInit(SDL_INIT_VIDEO) == 0 && !TCOD_sys_get_sdl_window() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Guards against a game that runs invisibly and never ends: SDL falls back to a driver that shows
+// nothing (here its offscreen driver, which nothing in the environment asks for, while the look
+// before SDL starts found a display) and start-up opens the window there. Start-up refuses with
+// the driver's name, before any window.
+TEST(Start_up, FallBackToADriverThatShowsNothingIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        as_the_game_starts();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(variable);
+        // A compositor's connection handed over: the look before SDL starts takes it as a display.
+        setenv("WAYLAND_SOCKET", "3", 1);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        std::string line;
+        try {
+          Stdout_capture out;
+          start_up();
+        } catch (const Start_up_failed& failed) {
+          line = failed.message;
+        }
+        const bool right = line.find(
+                               "no display was found: SDL fell back to its offscreen driver, which shows "
+                               "nothing; run the game in a desktop session") != std::string::npos &&
+                           !TCOD_sys_get_sdl_window();
+        if (!right) std::fprintf(stderr, "line: %s\n", line.c_str());
+        std::_Exit(right ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
@@ -508,12 +539,13 @@ TEST(Way_out, WindowClosesBeforeTheTraceIsFinished) {
 // failure's status.
 TEST(Way_out, QuitSignalEndsTheWaitToWriteTheFailuresLine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  namespace fs = std::filesystem;
-  const fs::path empty = fs::temp_directory_path() / ("kyr_no_font_" + std::to_string(getpid()));
-  fs::create_directories(empty);
   EXPECT_EXIT(
       {
         alarm(10);
+        // A folder with no font sheet, made and removed in the child, which never returns here.
+        namespace fs = std::filesystem;
+        const fs::path empty = fs::temp_directory_path() / ("kyr_no_font_" + std::to_string(getpid()));
+        fs::create_directories(empty);
         if (chdir(empty.c_str()) != 0) std::_Exit(3);  // no font sheet: start-up fails
         full_small_pipe_on({STDOUT_FILENO, STDERR_FILENO});
         std::thread sender([]() {
@@ -522,8 +554,9 @@ TEST(Way_out, QuitSignalEndsTheWaitToWriteTheFailuresLine) {
         });
         const int status = kyr_main();
         sender.join();
+        std::error_code ignored;
+        fs::remove(empty, ignored);
         std::_Exit(status == 1 ? 0 : 2);
       },
       testing::ExitedWithCode(0), "");
-  fs::remove_all(empty);
 }

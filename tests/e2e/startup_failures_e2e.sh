@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Start-ups that cannot succeed: a font sheet that is missing, empty, not a PNG, truncated, not of
-# 16 x 256 equal cells or not a file, of cells whose window is larger than the screen, and no
-# display that can be reached. Each ends the game with exit status 1 and one line on standard
-# error that says what is wrong, written after the trace; a sheet of larger cells whose window
-# fits the screen, and SDL's dummy driver asked for by name, still run the game.
+# 16 x 256 equal cells, not a file or unreadable, of cells whose window is larger than the screen
+# or than the part of it a panel leaves, and no display that can be reached. Each ends the game
+# with exit status 1 and one line on standard error that says what is wrong, written after the
+# trace; a sheet of larger cells whose window fits the screen, and SDL's dummy driver asked for by
+# name, still run the game.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/combat_lib.sh"
@@ -61,12 +62,17 @@ expect_failure wrong_size "^kyr: cannot start: the font sheet terminal\.png is 6
 expect_failure wrong_width "^kyr: cannot start: the font sheet terminal\.png is 120 x 2048 pixels; it must hold 16 x 256 equal cells"
 expect_failure wrong_height "^kyr: cannot start: the font sheet terminal\.png is 128 x 2040 pixels; it must hold 16 x 256 equal cells"
 expect_failure folder "^kyr: cannot start: the font sheet terminal\.png is not a file;.*$remedy"
-if [ "$(id -u)" != 0 ]; then  # root reads a file whatever its mode
-  mkdir -p "$E2E_WORK/unreadable"
-  cp "$sheet" "$E2E_WORK/unreadable/terminal.png"
-  chmod 000 "$E2E_WORK/unreadable/terminal.png"
-  expect_failure unreadable "^kyr: cannot start: the font sheet terminal\.png cannot be read \(Permission denied\)"
-fi
+# A sheet its user may not read: root reads a file whatever its mode, so as root the game runs as
+# nobody, a copy of it in a folder open to all.
+mkdir -p "$E2E_WORK/unreadable"
+chmod 755 "$E2E_WORK" "$E2E_WORK/unreadable"
+cp "$E2E_GAME" "$E2E_WORK/unreadable/"
+cp "$sheet" "$E2E_WORK/unreadable/terminal.png"
+chmod 000 "$E2E_WORK/unreadable/terminal.png"
+as_a_user=()
+[ "$(id -u)" != 0 ] || as_a_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+E2E_GAME="$E2E_WORK/unreadable/$(basename "$E2E_GAME")" expect_failure unreadable \
+  "^kyr: cannot start: the font sheet terminal\.png cannot be read \(Permission denied\)" "${as_a_user[@]}"
 
 # No display: found out before SDL starts, whose probing would write lines of its own (libwayland's
 # "XDG_RUNTIME_DIR is invalid or not set" among them). The line comes last, after the first level's
@@ -92,6 +98,8 @@ tail -n 1 "$E2E_WORK/no_display/both.txt" | grep -E -q -- "$no_display_line" ||
 # starts too, and the one line names the display or the driver. An empty runtime folder holds no
 # Wayland compositor.
 expect_failure no_display "^kyr: cannot start: the X display :9999 could not be reached;.*DISPLAY" \
+  -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:9999
+expect_failure no_display "^kyr: cannot start: the X display :9999 could not be reached, and the Wayland display wayland-0 could not be reached;.*DISPLAY" \
   -u WAYLAND_DISPLAY DISPLAY=:9999 XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 expect_failure no_display "^kyr: cannot start: the Wayland display wayland-9 could not be reached;.*DISPLAY" \
   -u DISPLAY WAYLAND_DISPLAY=wayland-9 XDG_RUNTIME_DIR="$E2E_WORK/runtime"
@@ -111,6 +119,17 @@ expect_failure huge_cells "^kyr: cannot start: the font sheet terminal\.png has 
 cp "$E2E_GAME" "$E2E_WORK/big_cells/"
 convert "$sheet" -filter point -resize 200% "PNG24:$E2E_WORK/big_cells/terminal.png"
 [ "$(image_size "$E2E_WORK/big_cells/terminal.png")" = 256x4096 ] || fail "the 16-pixel sheet is $(image_size "$E2E_WORK/big_cells/terminal.png")"
+
+# The display's usable part: a panel that leaves 2560 x 1400 pixels of the screen to windows (a
+# desktop's _NET_WORKAREA). The window of 16-pixel cells, 1456 pixels tall, would run under it, and
+# so would that of 8 x 16-pixel cells, larger only in height: both are refused with the usable size.
+mkdir -p "$E2E_WORK/tall_cells"
+convert "$sheet" -filter point -resize 100%x200% "PNG24:$E2E_WORK/tall_cells/terminal.png"
+[ "$(image_size "$E2E_WORK/tall_cells/terminal.png")" = 128x4096 ] || fail "the 8 x 16-pixel sheet is $(image_size "$E2E_WORK/tall_cells/terminal.png")"
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,200,2560,1400 || fail "cannot set the work area"
+expect_failure big_cells "^kyr: cannot start: the font sheet terminal\.png has 16 x 16 pixel cells, which make a window of 2048 x 1456 pixels, larger than the 2560 x 1400 pixels of the display"
+expect_failure tall_cells "^kyr: cannot start: the font sheet terminal\.png has 8 x 16 pixel cells, which make a window of 1024 x 1456 pixels, larger than the 2560 x 1400 pixels of the display"
+xprop -root -remove _NET_WORKAREA || fail "cannot remove the work area"
 E2E_BUILD_DIR="$E2E_WORK/big_cells" E2E_GAME="$E2E_WORK/big_cells/$(basename "$E2E_GAME")" start_game
 E2E_CELL=16 wait_title_menu
 send_keys Down Return

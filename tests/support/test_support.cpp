@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "display/font_sheet.h"
 #include "display/glyphs.h"
 #include "display/renderer.h"
 #include "platform/platform.h"
@@ -242,7 +243,7 @@ namespace {
 class Headless_root : public ::testing::Environment {
  public:
   void SetUp() override {
-    TCODConsole::setCustomFont(KYR_FONT_PATH, TCOD_FONT_LAYOUT_ASCII_INCOL, 16, 256);
+    use_font_sheet(KYR_FONT_PATH);
     TCODSystem::setFps(0);
     open_root_console(win_x, win_y, "Kyr");
     install_glyphs();
