@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -19,8 +20,12 @@ std::function<void()> wait_idle_hook;
 std::function<bool(TCOD_keycode_t)> key_held_hook;
 std::function<TCOD_mouse_t()> mouse_hook;
 std::function<void(int)> sleep_hook;
+long quit_grace_ms = 500;
 
 namespace {
+
+// The signal of the quit timer: a real-time one that nothing else uses.
+int quit_timer_signal() { return SIGRTMIN + 3; }
 
 // A pause is cut into slices this long, with a look for a close or quit between them.
 constexpr int PAUSE_SLICE_MS = 10;
@@ -132,14 +137,40 @@ bool video_held = false;
 volatile std::sig_atomic_t quit_signal = 0;
 int quit_pipe[2] = {-1, -1};
 
+// The game ends by itself within moments of a quit signal, wherever it is, but a call into a
+// display that no longer answers (a stopped X server) never returns. A timer armed at the first
+// quit signal ends the process quit_grace_ms later, at once at a second signal, with what its
+// readers take without waiting. It signals the thread that guarded the process, the one that runs
+// the game, so that its handler finds the trace as that thread left it.
+// While the trace is being written at that instant, the timer looks again this much later.
+constexpr long TRACE_BUSY_RETRY_NS = 10L * 1000 * 1000;
+timer_t quit_timer{};
+pid_t quit_timer_owner = 0;  // the process that made it: a child of a fork has none
+
+void arm_quit_timer(long ns) {
+  if (quit_timer_owner != getpid()) return;
+  itimerspec due{};
+  due.it_value.tv_sec = ns / 1000000000L;
+  due.it_value.tv_nsec = ns % 1000000000L;
+  timer_settime(quit_timer, 0, &due, nullptr);
+}
+
 extern "C" void note_quit_signal(int) {
-  quit_signal = 1;
   const int saved = errno;
+  const bool first = quit_signal == 0;
+  quit_signal = 1;
   if (quit_pipe[1] >= 0) {
     const char byte = 1;
     [[maybe_unused]] ssize_t ignored = write(quit_pipe[1], &byte, 1);
   }
+  arm_quit_timer(first ? quit_grace_ms * 1000L * 1000 : 1);
   errno = saved;
+}
+
+extern "C" void end_at_once(int) {
+  if (trace_busy()) return arm_quit_timer(TRACE_BUSY_RETRY_NS);
+  write_what_the_readers_take_now();
+  _exit(way_out_status());
 }
 
 // The poll of poll_event; the auto-repeats of held_key (0: none) are dropped as well.
@@ -207,17 +238,35 @@ void guard_process() {
     }
   }
   if (quit_pipe[0] < 0 && pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0) quit_pipe[0] = quit_pipe[1] = -1;
+  if (quit_timer_owner != getpid()) {
+    struct sigaction ending {};
+    ending.sa_handler = end_at_once;
+    sigemptyset(&ending.sa_mask);
+    ending.sa_flags = SA_RESTART;
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = quit_timer_signal();
+    event._sigev_un._tid = gettid();
+    if (sigaction(quit_timer_signal(), &ending, nullptr) == 0 &&
+        timer_create(CLOCK_MONOTONIC, &event, &quit_timer) == 0)
+      quit_timer_owner = getpid();
+  }
   struct sigaction action {};
   action.sa_handler = note_quit_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
+  sigset_t caught;
+  sigemptyset(&caught);
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction old {};
     // A signal the parent chose to ignore (nohup, a background job's SIGINT) stays ignored, as
     // SDL leaves it too.
     if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
     sigaction(sig, &action, nullptr);
+    sigaddset(&caught, sig);
   }
+  // A launcher may have blocked them; caught but blocked, they would never arrive.
+  sigprocmask(SIG_UNBLOCK, &caught, nullptr);
 }
 
 bool quit_signal_received() { return quit_signal != 0; }

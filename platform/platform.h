@@ -16,7 +16,10 @@ struct Quit_request {};
 
 // The first thing the program does: opens /dev/null on each of the standard descriptors 0, 1
 // and 2 that the parent left closed (else the next file opened, the X connection among them,
-// would take its number), and makes SIGTERM, SIGINT and SIGHUP a quit request.
+// would take its number), and makes SIGTERM, SIGINT and SIGHUP a quit request, unblocked if the
+// parent blocked them (but left ignored if it ignored them). A game that has not ended
+// quit_grace_ms after a quit signal (a display that no longer answers), or that gets a second one,
+// is ended at once, with what the readers of its trace and error lines take without waiting.
 void guard_process();
 
 // Whether SIGTERM, SIGINT or SIGHUP has arrived since guard_process().
@@ -87,3 +90,5 @@ extern std::function<void()> wait_idle_hook;
 extern std::function<bool(TCOD_keycode_t)> key_held_hook;
 extern std::function<TCOD_mouse_t()> mouse_hook;
 extern std::function<void(int)> sleep_hook;
+// How long the game has to end by itself after a quit signal before it is ended at once (500 ms).
+extern long quit_grace_ms;

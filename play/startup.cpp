@@ -2,6 +2,8 @@
 #include "play/startup.h"
 
 #include <exception>
+#include <new>
+#include <string>
 
 #include "chargen/creation_screen.h"
 #include "chargen/title_menu.h"
@@ -17,6 +19,14 @@
 namespace {
 
 std::string cannot_start(const std::string& what) { return "kyr: cannot start: " + what; }
+
+// The line of an error that ended the game, before its start-up was done or after.
+std::string failure_line(bool started, const std::exception& error) {
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+  const std::string what = memory ? "it ran out of memory" : error.what();
+  if (!started) return cannot_start(what);
+  return "kyr: the game stopped: " + what;
+}
 
 }  // namespace
 
@@ -64,21 +74,26 @@ void start_up() {
 int kyr_main() {
   guard_process();
   start_trace({quit_requested, quit_signal_received, quit_signal_fd});
-  std::string failure;
+  bool started = false;
   try {
     start_up();
+    started = true;
     Title_choice choice = title_loop();
     if (choice == Title_choice::generate && creation_loop()) run_main_loop();
     if (choice == Title_choice::skip) run_main_loop();
   } catch (const Quit_request&) {
     // A close during a wait or a pause ends the program like a close in the main loop.
   } catch (const Start_up_failed& failed) {
-    failure = failed.message;
+    add_error_line(failed.message);
+  } catch (const std::exception& error) {
+    // Whatever else went wrong (libtcod's or SDL's own failures, memory that ran out) ends the game
+    // with its one line.
+    add_error_line(failure_line(started, error));
   }
-  // The window goes at once; the rest of the trace may wait for its reader.
+  // The window goes at once; the rest of the trace may wait for its reader. The error lines come
+  // last, after the trace, so that they are not lost above it.
   close_root_console();
   finish_trace();
-  // The failure's line comes last, after the trace, so that it is not lost above it.
-  if (!failure.empty()) finish_with_error_line(failure);
-  return failure.empty() ? 0 : 1;
+  finish_error_lines();
+  return way_out_status();
 }

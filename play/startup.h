@@ -16,5 +16,6 @@ struct Start_up_failed {
 void start_up();
 
 // The whole program after static initialisation; returns main's exit code: 1 when start-up
-// failed, else 0.
+// failed, the trace could not be written or an error ended the game (each said in one line on
+// standard error), else 0.
 int kyr_main();

@@ -7,16 +7,19 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/trace.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -565,5 +568,135 @@ TEST(Process, ClosedStandardDescriptorsOpenOnDevNull) {
           std::_Exit(right ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+  }
+}
+
+// Guards against a launcher that blocks the quit signals (a signal mask it set, which exec hands
+// over) making the game deaf to them: kill -TERM did nothing for as long as it ran. A signal left
+// ignored stays ignored, blocked or not.
+TEST(Process, QuitSignalsThatTheParentBlockedAreUnblocked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    int blocked;
+    bool ignored;
+  } cases[] = {
+      {"SIGTERM blocked", SIGTERM, false},
+      {"SIGINT blocked", SIGINT, false},
+      {"SIGHUP blocked", SIGHUP, false},
+      {"SIGHUP blocked and ignored", SIGHUP, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          sigset_t mask;
+          sigemptyset(&mask);
+          sigaddset(&mask, c.blocked);
+          sigprocmask(SIG_BLOCK, &mask, nullptr);
+          if (c.ignored) std::signal(c.blocked, SIG_IGN);
+          guard_process();
+          sigset_t now;
+          sigprocmask(SIG_BLOCK, nullptr, &now);
+          kill(getpid(), c.blocked);
+          const bool right = c.ignored ? sigismember(&now, c.blocked) == 1 && !quit_signal_received()
+                                       : sigismember(&now, c.blocked) == 0 && quit_signal_received();
+          std::_Exit(right ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
+namespace {
+
+// What a game stuck in a call that never returns (as one into a display that no longer answers)
+// did after the quit signals it was sent.
+struct Stuck_game {
+  int status = -1;     // the wait status, -1 when it had not ended within the bound
+  std::string trace;   // what its standard output got
+  std::string errors;  // what its standard error got
+};
+
+// Runs a child that guards itself, gathers trace lines it has not written yet (and an error line
+// when given), then blocks in a read nobody answers; sends it the signals in turn, 100 ms apart,
+// and waits for it at most 20 s.
+Stuck_game stuck_game_sent(std::initializer_list<int> signals, long grace_ms, const char* error_line) {
+  int out[2], err[2], ready[2], never[2];
+  if (pipe(out) != 0 || pipe(err) != 0 || pipe(ready) != 0 || pipe(never) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    guard_process();
+    quit_grace_ms = grace_ms;
+    start_trace({quit_requested, quit_signal_received, quit_signal_fd});
+    for (int i = 0; i < 100; ++i) std::cout << "trace line " << i << '\n';
+    if (error_line) add_error_line(error_line);
+    [[maybe_unused]] ssize_t told = write(ready[1], "r", 1);
+    char byte;
+    // SA_RESTART: the read goes on after every signal, as a call into a stopped X server does.
+    [[maybe_unused]] ssize_t never_read = read(never[0], &byte, 1);
+    _exit(7);
+  }
+  for (int fd : {out[1], err[1], ready[1]}) close(fd);
+  Stuck_game game;
+  char byte;
+  if (read(ready[0], &byte, 1) == 1) {
+    for (int sig : signals) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      kill(pid, sig);
+    }
+  }
+  int status = 0;
+  for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  } else {
+    game.status = status;
+  }
+  auto take = [](int fd) {
+    std::string got;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) got.append(chunk, static_cast<size_t>(n));
+    close(fd);
+    return got;
+  };
+  game.trace = take(out[0]);
+  game.errors = take(err[0]);
+  for (int fd : {ready[0], never[0], never[1]}) close(fd);
+  return game;
+}
+
+}  // namespace
+
+// Guards against a game that no quit signal ends: in a call into a display that no longer answers
+// (a stopped X server, in XOpenDisplay or XSync) SIGTERM and Ctrl-C did nothing, only SIGKILL. A
+// quit signal ends it a moment later, a second one at once, each with the trace it had gathered
+// and the error line it kept written, and the exit status of its way out.
+TEST(Process, QuitEndsAGameStuckInACallThatNeverReturns) {
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "trace line " + std::to_string(i) + "\n";
+  struct Case {
+    const char* name;
+    std::initializer_list<int> signals;
+    long grace_ms;
+    const char* error_line;
+    int status;
+  } cases[] = {
+      {"one SIGTERM, a moment later", {SIGTERM}, 300, nullptr, 0},
+      {"one SIGINT, with an error line", {SIGINT}, 300, "kyr: cannot start: a test", 1},
+      // A grace longer than the wait: only the second signal can end the game in time.
+      {"a second SIGHUP, at once", {SIGHUP, SIGHUP}, 60 * 1000, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Stuck_game game = stuck_game_sent(c.signals, c.grace_ms, c.error_line);
+    ASSERT_NE(game.status, -1) << "the game did not end";
+    EXPECT_TRUE(WIFEXITED(game.status));
+    EXPECT_EQ(WEXITSTATUS(game.status), c.status);
+    EXPECT_TRUE(game.trace == lines) << game.trace.size() << " bytes of trace";
+    EXPECT_EQ(game.errors, c.error_line ? std::string(c.error_line) + "\n" : "");
   }
 }

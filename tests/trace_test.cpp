@@ -5,16 +5,19 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
+#include "play/startup.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -356,6 +359,86 @@ TEST(Trace, FinishAfterAQuitSignalWritesWhatTheReaderHasRoomFor) {
         raise(SIGTERM);
         finish_trace();
         std::_Exit(quit_signal_received() && pipe.take() == lines(0, 150) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Guards against a trace that stops in silence: a write that failed (a full disk, a file past its
+// size limit) ended the trace with no word and the game's exit status 0, as if a reader had gone
+// away. The sink ends the trace with the write's error; a reader that went away ends it with none.
+TEST(Trace, WriteThatFailsEndsTheTraceWithItsError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    int error;
+  } cases[] = {
+      {"a full disk", ENOSPC}, {"a file past its size limit", EFBIG}, {"a reader that went away", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          alarm(20);
+          int fd = -1;
+          Pipe pipe;
+          if (c.error == ENOSPC) fd = open("/dev/full", O_WRONLY);
+          if (c.error == EFBIG) {
+            FILE* file = std::tmpfile();
+            rlimit limit{};
+            limit.rlim_cur = 4096;
+            limit.rlim_max = RLIM_INFINITY;
+            if (!file || setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(3);
+            fd = fileno(file);
+          }
+          if (c.error == 0) {
+            fd = pipe.write_end;
+            pipe.close_reader();
+          }
+          if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) std::_Exit(3);
+          start_trace();  // ignores SIGPIPE and SIGXFSZ, as the game does
+          Trace_sink sink(STDOUT_FILENO);
+          put(sink, lines(0, 1000));
+          sink.write_out();
+          put(sink, lines(1000, 10));
+          sink.finish();
+          std::_Exit(sink.ended() && sink.error() == c.error && sink.held() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
+// Guards against the same fault at the game's way out: `kyr > /dev/full` played and quit ended
+// with 0 and nothing said. The game ends with 1 and one line on standard error that names the
+// error.
+TEST(Trace, GameWhoseTraceCannotBeWrittenSaysSoAndEndsWithOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        const int report = dup(STDERR_FILENO);
+        close_root_console();
+        const std::string font = KYR_FONT_PATH;
+        if (chdir(font.substr(0, font.rfind('/')).c_str()) != 0) std::_Exit(3);  // the game's folder
+        const int full = open("/dev/full", O_WRONLY);
+        FILE* errors = std::tmpfile();
+        if (full < 0 || !errors || dup2(full, STDOUT_FILENO) < 0 || dup2(fileno(errors), STDERR_FILENO) < 0)
+          std::_Exit(3);
+        // A close once the title menu is up.
+        std::thread closer([]() {
+          for (int i = 0; i < 500 && !TCOD_sys_get_sdl_window(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          push_quit();
+        });
+        const int status = kyr_main();
+        closer.join();
+        std::rewind(errors);
+        std::string said;
+        for (int c; (c = std::fgetc(errors)) != EOF;) said += static_cast<char>(c);
+        const bool right =
+            status == 1 && said ==
+                               "kyr: the trace could not be written to standard output (No space "
+                               "left on device); the lines after those written are lost\n";
+        if (!right) dprintf(report, "status %d, stderr: %s", status, said.c_str());
+        std::_Exit(right ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
