@@ -4,14 +4,21 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <libtcod.hpp>
+#include <thread>
 #include <vector>
+
+#include "platform/one_line.h"
+#include "platform/shortage.h"
 
 namespace {
 
@@ -43,7 +50,7 @@ std::string x_problem(const Environment& environment, const Display_reach& reach
   const char* name = environment("DISPLAY");
   if (!name || !*name) return "DISPLAY names no X display";
   if (reach.x(name)) return "";
-  return std::string("the X display ") + name + " could not be reached";
+  return "the X display " + one_line(name) + " could not be reached";
 }
 
 // Empty when a Wayland compositor answers, else why not. looked_for, when given, tells whether one
@@ -56,7 +63,7 @@ std::string wayland_problem(const Environment& environment, const Display_reach&
   if (socket && *socket) return "";
   const char* set = environment("WAYLAND_DISPLAY");
   const std::string name = set && *set ? set : "wayland-0";
-  const std::string display = "the Wayland display " + name + " could not be reached";
+  const std::string display = "the Wayland display " + one_line(name) + " could not be reached";
   std::string path = name;
   if (name[0] != '/') {
     const char* runtime = environment("XDG_RUNTIME_DIR");
@@ -79,9 +86,9 @@ std::string driver_problem(const std::string& driver, const Environment& environ
     case 1:
       return "";
     case 0:
-      return "SDL's " + driver + " video driver could not open";
+      return "SDL's " + one_line(driver) + " video driver could not open";
     default:
-      return "SDL has no video driver named \"" + driver + "\"";
+      return "SDL has no video driver named \"" + one_line(driver) + "\"";
   }
 }
 
@@ -101,11 +108,79 @@ std::string joined(const std::vector<std::string>& parts, const char* between) {
 
 // The connection of the X display that answered, held until the window is up.
 Display* held_display = nullptr;
+// The error a real probe last failed with, for a shortage to be named by.
+int probe_error = 0;
+
+// A server that resets when its last client leaves refuses connections for the moment of its
+// reset: another client that left just then (a panel's poll, a clipboard tool) makes the game's
+// first connection fail. A local display whose socket is there is tried again this often.
+constexpr int RESET_TRIES = 4;
+constexpr auto RESET_PAUSE = std::chrono::milliseconds(50);
+
+// Whether the X display named is local (":N" or "unix:N") with its server's socket in place.
+bool local_server_listens(const std::string& name) {
+  const size_t colon = name.find(':');
+  if (colon == std::string::npos || (colon != 0 && name.compare(0, colon, "unix") != 0)) return false;
+  const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  struct stat socket_file {};
+  return stat(("/tmp/.X11-unix/X" + number).c_str(), &socket_file) == 0 && S_ISSOCK(socket_file.st_mode);
+}
+
+// What is wrong with the environment's display, without what to do; found gets the driver of the
+// display that answered ("x11" or "wayland"), or stays as it is when SDL_VIDEODRIVER names one.
+std::string unreachable(const Environment& environment, const Display_reach& reach, std::string* found) {
+  auto named = [&](const char* variable) {
+    const char* value = environment(variable);
+    return value && *value;
+  };
+  std::vector<std::string> problems;
+  if (named("SDL_VIDEODRIVER")) {
+    const std::string asked = environment("SDL_VIDEODRIVER");
+    for (const std::string& driver : names_of(asked)) {
+      const std::string problem = driver_problem(driver, environment, reach);
+      if (problem.empty()) return "";
+      problems.push_back(problem);
+    }
+    return "SDL_VIDEODRIVER=" + one_line(asked) + ": " + joined(problems, "; ");
+  }
+  // SDL's order: the X display, then the Wayland display.
+  if (named("DISPLAY")) {
+    const std::string problem = x_problem(environment, reach);
+    if (problem.empty()) {
+      if (found) *found = "x11";
+      return "";
+    }
+    problems.push_back(problem);
+  }
+  bool looked_for = false;
+  const std::string wayland = wayland_problem(environment, reach, &looked_for);
+  if (wayland.empty()) {
+    if (found) *found = "wayland";
+    return "";
+  }
+  if (looked_for) problems.push_back(wayland);
+  const std::string none = "no display was found to open the window on";
+  if (problems.empty()) return none;
+  // Only the default Wayland display was looked for: nothing in the environment names a display.
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+    return none + ": DISPLAY names no X display, and " + wayland;
+  return joined(problems, ", and ");
+}
 
 }  // namespace
 
 bool x_display_answers(const std::string& name) {
-  Display* display = XOpenDisplay(name.c_str());
+  Display* display = nullptr;
+  for (int tries = 0; !display && tries < RESET_TRIES; ++tries) {
+    if (tries > 0) {
+      if (!local_server_listens(name)) break;
+      std::this_thread::sleep_for(RESET_PAUSE);
+    }
+    errno = 0;
+    display = XOpenDisplay(name.c_str());
+    probe_error = display ? 0 : errno;
+  }
   if (!display) return false;
   if (held_display)
     XCloseDisplay(display);
@@ -126,8 +201,12 @@ bool wayland_display_answers(const std::string& socket_path) {
   if (socket_path.size() >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    probe_error = errno;
+    return false;
+  }
   const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  probe_error = answered ? 0 : errno;
   close(fd);
   return answered;
 }
@@ -142,47 +221,30 @@ int sdl_driver_opens(const std::string& driver) {
   return opened ? 1 : 0;
 }
 
-std::string display_unreachable(const Environment& environment, const Display_reach& reach) {
-  auto named = [&](const char* variable) {
-    const char* value = environment(variable);
-    return value && *value;
-  };
-  std::vector<std::string> problems;
-  if (named("SDL_VIDEODRIVER")) {
-    const std::string asked = environment("SDL_VIDEODRIVER");
-    for (const std::string& driver : names_of(asked)) {
-      const std::string problem = driver_problem(driver, environment, reach);
-      if (problem.empty()) return "";
-      problems.push_back(problem);
-    }
-    return "SDL_VIDEODRIVER=" + asked + ": " + joined(problems, "; ") + DISPLAY_REMEDY;
-  }
-  // SDL's order: the X display, then the Wayland display.
-  if (named("DISPLAY")) {
-    const std::string problem = x_problem(environment, reach);
-    if (problem.empty()) return "";
-    problems.push_back(problem);
-  }
-  bool looked_for = false;
-  const std::string wayland = wayland_problem(environment, reach, &looked_for);
-  if (wayland.empty()) return "";
-  if (looked_for) problems.push_back(wayland);
-  const std::string none = "no display was found to open the window on";
-  if (problems.empty()) return none + DISPLAY_REMEDY;
-  // Only the default Wayland display was looked for: nothing in the environment names a display.
-  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
-    return none + ": DISPLAY names no X display, and " + wayland + DISPLAY_REMEDY;
-  return joined(problems, ", and ") + DISPLAY_REMEDY;
+std::string display_unreachable(const Environment& environment, const Display_reach& reach,
+                                std::string* found) {
+  const std::string problem = unreachable(environment, reach, found);
+  return problem.empty() ? "" : problem + DISPLAY_REMEDY;
 }
 
-std::string display_unreachable() {
-  return display_unreachable([](const char* variable) { return std::getenv(variable); },
-                             Display_reach{x_display_answers, wayland_display_answers, sdl_driver_opens});
+std::string display_unreachable(std::string* found) {
+  probe_error = 0;
+  const std::string problem =
+      unreachable([](const char* variable) { return std::getenv(variable); },
+                  Display_reach{x_display_answers, wayland_display_answers, sdl_driver_opens}, found);
+  if (problem.empty()) return "";
+  // A display that answers nobody for want of descriptors or memory is not the display's fault.
+  const std::string shortage = resource_shortage(probe_error);
+  return shortage.empty() ? problem + DISPLAY_REMEDY : shortage + ": " + problem;
 }
 
-std::string video_problem() {
+std::string video_problem(int error) {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) return std::string("no display was found to open the window on") + DISPLAY_REMEDY;
+  if (!driver) {
+    const std::string shortage = shortage_after_failure(error);
+    if (!shortage.empty()) return shortage + ": SDL's video could not start";
+    return std::string("no display was found to open the window on") + DISPLAY_REMEDY;
+  }
   // A driver that shows nothing is what SDL fell back to, unless SDL_VIDEODRIVER asked for it.
   if (shows_nothing(driver) && !asked_for(driver))
     return std::string("no display was found: SDL fell back to its ") + driver +
@@ -190,9 +252,15 @@ std::string video_problem() {
   return "";
 }
 
-std::string window_problem() {
+std::string window_problem(int error, const std::string& why) {
   if (TCOD_sys_get_sdl_window()) return "";
-  return std::string("no display was found to open the window on") + DISPLAY_REMEDY;
+  const std::string shortage = shortage_after_failure(error);
+  std::string said = why;
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  const std::string failed =
+      "the window could not open" + (said.empty() ? "" : " (" + one_line(said, 300) + ")");
+  if (!shortage.empty()) return shortage + ": " + failed;
+  return failed + DISPLAY_REMEDY;
 }
 
 bool display_usable_size(int* width, int* height) {

@@ -280,12 +280,15 @@ void close_root_console() {
   release_display_hold();
 }
 
-bool start_video() {
+bool start_video(const std::string& driver) {
   if (video_held) return true;
   // Without a GPU (Xvfb, most CI machines) that emulation runs on Mesa's software rasteriser and costs
   // several times what the game's own frames cost; the pixels are the same without it. At default
   // priority, so that a user's environment variable still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // The display that answered the look before SDL started, and no other: a driver that fails on
+  // it then fails, where SDL would go on to others (and to one that shows nothing).
+  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_DEFAULT);
   // Installed before SDL starts: setting a filter empties SDL's queue.
   SDL_SetEventFilter(drop_repeats_at_a_prompt, nullptr);
   video_held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

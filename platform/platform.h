@@ -33,11 +33,12 @@ int quit_signal_fd();
 // start_video held and releases the display check's connection; nothing of what is not open.
 void close_root_console();
 
-// Starts SDL's video, once, for the window to open on: SDL's emulation of the window's
-// framebuffer through OpenGL is turned off first, unless the environment variable
-// SDL_FRAMEBUFFER_ACCELERATION says otherwise, and the event filter installed that lets a
-// prompt's wait drop the auto-repeats of a held key. False when no video driver starts.
-bool start_video();
+// Starts SDL's video, once, for the window to open on, on driver when one is given (the display
+// check's find; SDL_VIDEODRIVER still wins): SDL's emulation of the window's framebuffer through
+// OpenGL is turned off first, unless the environment variable SDL_FRAMEBUFFER_ACCELERATION says
+// otherwise, and the event filter installed that lets a prompt's wait drop the auto-repeats of a
+// held key. False when no video driver starts.
+bool start_video(const std::string& driver = "");
 
 // Opens the root console in a window of width x height cells with libtcod's SDL renderer, on the
 // video start_video started (it starts it when not started yet).

@@ -1,6 +1,8 @@
 // Start-up and the run of the program from the title menu to the end of play.
 #include "play/startup.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <new>
 #include <string>
@@ -10,7 +12,9 @@
 #include "display/font_sheet.h"
 #include "display/glyphs.h"
 #include "platform/display_check.h"
+#include "platform/one_line.h"
 #include "platform/platform.h"
+#include "platform/shortage.h"
 #include "platform/trace.h"
 #include "play/main9.h"
 #include "play/main_loop.h"
@@ -20,10 +24,14 @@ namespace {
 
 std::string cannot_start(const std::string& what) { return "kyr: cannot start: " + what; }
 
-// The line of an error that ended the game, before its start-up was done or after.
-std::string failure_line(bool started, const std::exception& error) {
+// The line of an error that ended the game, before its start-up was done or after: what it says,
+// in one line, after the shortage of memory or descriptors that most likely caused it.
+std::string failure_line(bool started, const std::exception& error, int error_number) {
   const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-  const std::string what = memory ? "it ran out of memory" : error.what();
+  const std::string shortage = shortage_after_failure(memory ? ENOMEM : error_number);
+  std::string said = error.what();
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  const std::string what = (shortage.empty() ? "" : shortage + ": ") + one_line(said, 300);
   if (!started) return cannot_start(what);
   return "kyr: the game stopped: " + what;
 }
@@ -41,14 +49,16 @@ void start_up() {
   fill_fov_map(fov_map);
   fill_fov_map(fov_map_mons);
   // Found out before SDL starts: its probing of every driver would write lines of its own.
-  problem = display_unreachable();
+  std::string driver;
+  problem = display_unreachable(&driver);
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   // A quit signal during the steps above ends the program before SDL starts.
   end_if_quit_requested();
-  // SDL's video starts once, and the window opens on the driver that started: its size is that
+  // SDL's video starts once, on the display found, and the window opens on it: its size is that
   // of the display the window opens on, and the X server never finds the game without a client.
-  start_video();
-  problem = video_problem();
+  errno = 0;
+  start_video(driver);
+  problem = video_problem(errno);
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   // A sheet of larger cells can make a window that runs off the display.
   int display_width = 0;
@@ -58,12 +68,15 @@ void start_up() {
     if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   }
   end_if_quit_requested();
+  errno = 0;
+  std::string why;
   try {
     open_root_console(win_x, win_y, "Kyr");
-  } catch (const std::exception&) {
+  } catch (const std::exception& failed) {
     // libtcod could not open the window: window_problem says so.
+    why = failed.what();
   }
-  problem = window_problem();
+  problem = window_problem(errno, why);
   if (!problem.empty()) throw Start_up_failed{cannot_start(problem)};
   // The window's own connections hold the display from here on.
   release_display_hold();
@@ -88,7 +101,7 @@ int kyr_main() {
   } catch (const std::exception& error) {
     // Whatever else went wrong (libtcod's or SDL's own failures, memory that ran out) ends the game
     // with its one line.
-    add_error_line(failure_line(started, error));
+    add_error_line(failure_line(started, error, errno));
   }
   // The window goes at once; the rest of the trace may wait for its reader. The error lines come
   // last, after the trace, so that they are not lost above it.

@@ -209,6 +209,70 @@ TEST(Display_check, NamesEachDisplayTriedInSdlsOrder) {
   }
 }
 
+// Guards against a name from the environment printed raw: a DISPLAY holding a line end split the
+// one failure line in two, and one of 131,000 characters made a line of 131 KB. And against the
+// window opening on another display than the one that answered: the driver of the one found goes
+// to SDL.
+TEST(Display_check, NamesAreEscapedAndTheDisplayFoundIsNamedForSdl) {
+  const std::string long_name(131000, 'w');
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    bool x_answers;
+    bool wayland_answers;
+    const char* says;   // words the line holds; "" when the window can open
+    const char* found;  // the driver for SDL
+  } cases[] = {
+      {"a line end in DISPLAY",
+       {{"DISPLAY", ":1\nkyr: all is well"}},
+       false,
+       false,
+       "the X display :1\\nkyr: all is well could not be reached",
+       ""},
+      {"a terminal's escape in SDL_VIDEODRIVER",
+       {{"SDL_VIDEODRIVER", "x\x1b]0;title\x07"}},
+       false,
+       false,
+       "SDL_VIDEODRIVER=x\\x1b]0;title\\x07: SDL has no video driver named \"x\\x1b]0;title\\x07\"",
+       ""},
+      {"a name of 131,000 characters",
+       {{"WAYLAND_DISPLAY", long_name}, {"XDG_RUNTIME_DIR", "/r"}},
+       false,
+       false,
+       "... (131000 bytes in all) could not be reached",
+       ""},
+      {"the X display answers", {{"DISPLAY", ":0"}, {"XDG_RUNTIME_DIR", "/r"}}, true, true, "", "x11"},
+      {"the Wayland display answers",
+       {{"DISPLAY", ":9"}, {"XDG_RUNTIME_DIR", "/r"}},
+       false,
+       true,
+       "",
+       "wayland"},
+      {"a driver asked for", {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":0"}}, true, true, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string found;
+    const std::string line = display_unreachable(
+        [&c](const char* variable) -> const char* {
+          const auto value = c.environment.find(variable);
+          return value == c.environment.end() ? nullptr : value->second.c_str();
+        },
+        Display_reach{[&c](const std::string&) { return c.x_answers; },
+                      [&c](const std::string&) { return c.wayland_answers; },
+                      [](const std::string&) { return -1; }},
+        &found);
+    EXPECT_EQ(found, c.found);
+    if (*c.says == '\0') {
+      EXPECT_EQ(line, "");
+      continue;
+    }
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    EXPECT_LT(line.size(), 400u);
+    for (char byte : line) EXPECT_GE(static_cast<unsigned char>(byte), 0x20) << line;
+  }
+}
+
 // A socket that listens at path, until closed; with stale, one closed at once, whose file stays
 // behind as a compositor that went away leaves it. Binds the whole sun_path when path fills it,
 // unterminated, as Linux allows.

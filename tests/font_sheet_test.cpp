@@ -3,29 +3,28 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <libtcod.hpp>
 #include <string>
 
 namespace {
 
-// font_sheet_problem(path) as a user without privileges: in a child that gives up root's, for
-// which a file's mode stops no read.
-std::string problem_as_a_user(const std::string& path) {
+// font_sheet_problem(path) in a child process, after before() (false: it could not be done).
+std::string problem_in_a_child(const std::string& path, const std::function<bool()>& before) {
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    const gid_t nobody = 65534;
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
-      _exit(3);
+    if (!before()) _exit(3);
     const std::string problem = font_sheet_problem(path);
     _exit(write(fds[1], problem.data(), problem.size()) == static_cast<ssize_t>(problem.size()) ? 0 : 4);
   }
@@ -37,6 +36,15 @@ std::string problem_as_a_user(const std::string& path) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? problem : "the child failed";
+}
+
+// font_sheet_problem(path) as a user without privileges: in a child that gives up root's, for
+// which a file's mode stops no read.
+std::string problem_as_a_user(const std::string& path) {
+  return problem_in_a_child(path, [] {
+    const gid_t nobody = 65534;
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0);
+  });
 }
 
 }  // namespace
@@ -68,6 +76,23 @@ TEST(Font_sheet, Problems) {
                               fs::perms::others_read | fs::perms::others_exec);
   const std::string unreadable = make("unreadable.png", good);
   fs::permissions(unreadable, fs::perms::none);
+  fs::create_directories(folder / "closed");
+  const std::string behind_a_closed_folder = make("closed/terminal.png", good);
+  fs::permissions(folder / "closed", fs::perms::owner_all);
+  fs::create_symlink(folder / "loop_b.png", folder / "loop_a.png");
+  fs::create_symlink(folder / "loop_a.png", folder / "loop_b.png");
+  mkfifo((folder / "fifo.png").c_str(), 0644);
+  // Sheets whose header alone tells what is wrong, before anything reads them whole: cells of
+  // 65 pixels, and a sheet of 128 x 2048 pixels 64 MB long (a hole, taking no room on disk).
+  auto header_of = [&good](uint32_t width, uint32_t height) {
+    std::string bytes = good.substr(0, 16);
+    for (uint32_t value : {width, height})
+      for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift & 0xff);
+    return bytes + good.substr(24, 9);
+  };
+  const std::string huge_cells = make("huge_cells.png", header_of(16 * 65, 256 * 65));
+  const std::string huge_file = make("huge_file.png", header_of(128, 2048));
+  fs::resize_file(huge_file, 64u << 20);
   struct Case {
     const char* name;
     std::string path;
@@ -90,6 +115,15 @@ TEST(Font_sheet, Problems) {
        " is 128 x 2000 pixels; it must hold 16 x 256 equal cells"},
       {"a folder", (folder / "folder.png").string(), " is not a file"},
       {"unreadable", unreadable, " cannot be read (Permission denied)", true},
+      {"in a folder the user can't search", behind_a_closed_folder, " cannot be read (Permission denied)",
+       true},
+      {"a loop of links", (folder / "loop_a.png").string(),
+       " cannot be read (Too many levels of symbolic links)"},
+      {"a named pipe", (folder / "fifo.png").string(), " is not a file"},
+      {"cells larger than any display shows", huge_cells,
+       " is 1040 x 16640 pixels, cells of 65 x 65 pixels; its cells may be at most 64 x 64 pixels"},
+      {"far longer than its size in pixels", huge_file,
+       " is 67108864 bytes, more than any PNG of 128 x 2048 pixels takes: it is damaged"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -131,5 +165,29 @@ TEST(Font_sheet, LargeCellsRefusedOnlyWhenTheWindowDoesNotFit) {
     EXPECT_NE(line.find(window), std::string::npos) << line;
     EXPECT_NE(line.find(display), std::string::npos) << line;
     EXPECT_EQ(line.rfind("the font sheet terminal.png has ", 0), 0u) << line;
+  }
+}
+
+// Guards against a shortage of descriptors named as a damaged sheet: with `ulimit -n` just above
+// what the process had open, the check's own stream was still open when libtcod opened the sheet
+// again, and that open failed. A limit that leaves one descriptor loads the sheet; one that leaves
+// none names the limit.
+TEST(Font_sheet, TooManyOpenFilesIsNamedAsSuch) {
+  for (int spare : {1, 0}) {
+    SCOPED_TRACE(spare);
+    const std::string problem = problem_in_a_child(KYR_FONT_PATH, [spare] {
+      const int lowest_free = dup(STDIN_FILENO);
+      close(lowest_free);
+      rlimit limit{};
+      getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(lowest_free + spare);
+      return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    });
+    if (spare == 1) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_EQ(problem.rfind("too many open files (the game may have ", 0), 0u) << problem;
+      EXPECT_NE(problem.find(" open at once: ulimit -n): the font sheet "), std::string::npos) << problem;
+    }
   }
 }
