@@ -2,25 +2,37 @@
 // and one line names what lies under the pointer.
 #include "display/mouse_look.h"
 
+#include <vector>
+
 #include "display/glyphs.h"
+#include "platform/mouse_presses.h"
 #include "platform/platform.h"
 #include "play/main9.h"
 
 namespace {
 
-// Widget clicks pick the view; hovering shows an overlay while the pointer stays there.
-void apply_hotspots(int cx, int cy, bool lbutton) {
-  const bool row0 = cy == 0;
-  if (row0 && cx == WIDGET_ASCII && lbutton) {
+// The left button down on the widget's "1" or "2" picks that view.
+void pick_view(int cx, int cy) {
+  if (cy != 0) return;
+  if (cx == WIDGET_ASCII) {
     stance_pos = 1;
     bigg = VIEW_ASCII;
   }
-  if (row0 && cx == WIDGET_TILES && lbutton) {
+  if (cx == WIDGET_TILES) {
     stance_pos = 2;
     bigg = VIEW_TILES;
   }
-  bigg2 = (row0 && cx == WIDGET_MINIMAP) ? 1 : 0;
-  bigg3 = (row0 && cx == WIDGET_TINYMAP) ? 1 : 0;
+}
+
+// Each left-button press since the last look picks the view where it was made, however soon it
+// was released and wherever; then the button held, where this frame sees it. The presses come
+// first: they are older than the state. Hovering shows an overlay while the pointer stays there.
+void apply_hotspots(const TCOD_mouse_t& mouse, const std::vector<Mouse_press>& presses) {
+  for (const Mouse_press& press : presses) pick_view(press.cx, press.cy);
+  if (mouse.lbutton) pick_view(mouse.cx, mouse.cy);
+  const bool row0 = mouse.cy == 0;
+  bigg2 = (row0 && mouse.cx == WIDGET_MINIMAP) ? 1 : 0;
+  bigg3 = (row0 && mouse.cx == WIDGET_TINYMAP) ? 1 : 0;
 }
 
 // Prints one look line in white, left-aligned; a name between controls 1 and 8 is in its colour.
@@ -88,7 +100,7 @@ void mouse_look(TCODConsole* out, int x, int y) {
   mousez = mouse_status();
   const int cx = mousez.cx;
   const int cy = mousez.cy;
-  apply_hotspots(cx, cy, mousez.lbutton);
+  apply_hotspots(mousez, take_left_presses());
   if (bigg == VIEW_ASCII)
     look_ascii(out, x, y, cx, cy);
   else

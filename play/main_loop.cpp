@@ -5,6 +5,7 @@
 
 #include "display/mouse_look.h"
 #include "display/renderer.h"
+#include "platform/mouse_presses.h"
 #include "platform/platform.h"
 #include "play/bump.h"
 #include "play/combat.h"
@@ -196,6 +197,7 @@ bool main_loop_pass() { return run_pass(true); }
 bool main_loop_pass_without_flush() { return run_pass(false); }
 
 void run_main_loop() {
+  note_left_presses();
   while (!quit_requested()) {
     if (!main_loop_pass()) return;
   }

@@ -1,11 +1,15 @@
-// Mouse look: the widget's hotspots and the line naming what lies under the pointer, in both views.
+// Mouse look: the widget's hotspots and the line naming what lies under the pointer, in both views;
+// the widget's clicks from real SDL events, however short.
 #include "display/mouse_look.h"
 
 #include <string>
 #include <vector>
 
 #include "display/glyphs.h"
+#include "platform/mouse_presses.h"
+#include "platform/platform.h"
 #include "play/main9.h"
+#include "play/main_loop.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -238,6 +242,141 @@ TEST_F(Mouse_look, ClickSwitchesViewsInBothModes) {
   EXPECT_EQ(bigg, VIEW_ASCII);
   EXPECT_EQ(stance_pos, 1);
   EXPECT_EQ(root_line(), padded("Mouse on [Nothing] at [0.0]"));
+}
+
+// One mouse or key event as SDL queues it: the pointer moved onto a cell, a button pressed or
+// released on one (left unless said), an arrow key typed.
+struct Input {
+  enum Kind { move, press, release, key } kind;
+  int cx = 0;
+  int cy = 0;
+  int button = 1;
+};
+Input move_to(int cx, int cy) { return {Input::move, cx, cy}; }
+Input press_on(int cx, int cy, int button = 1) { return {Input::press, cx, cy, button}; }
+Input release_on(int cx, int cy, int button = 1) { return {Input::release, cx, cy, button}; }
+const Input arrow_key{Input::key};
+
+// A click as a mouse sends it: the pointer onto the cell, the left button down and up.
+std::vector<Input> click_on(int cx, int cy) {
+  return {move_to(cx, cy), press_on(cx, cy), release_on(cx, cy)};
+}
+
+std::vector<Input> operator+(std::vector<Input> a, const std::vector<Input>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void push(const Input& in) {
+  switch (in.kind) {
+    case Input::move:
+      return push_mouse_motion(in.cx, in.cy);
+    case Input::press:
+    case Input::release:
+      return push_mouse_button(in.cx, in.cy, in.kind == Input::press, in.button);
+    case Input::key:
+      return push_key(TCODK_UP);
+  }
+}
+
+// The widget fed with real SDL events, libtcod's own mouse state behind it: no mouse hook.
+class Widget_clicks : public Mouse_look {
+ protected:
+  void SetUp() override {
+    Mouse_look::SetUp();
+    buttons_up();
+  }
+
+  // Both buttons up in libtcod's state, the pointer on the map, no press noted. libtcod turns a
+  // pointer's pixels into cells by the frame last shown: until a flush, every pixel is cell (0, 0).
+  void buttons_up() {
+    TCODConsole::flush();
+    push_mouse_motion(40, 30);
+    push_mouse_button(40, 30, false, 1);
+    push_mouse_button(40, 30, false, 3);
+    drain_events();
+    note_left_presses();
+  }
+
+  // One frame of play: the events reach SDL's queue, the frame's poll takes what it takes (up to
+  // a key), and the next frame's mouse look reads the mouse.
+  int frame(const std::vector<Input>& inputs) {
+    for (const Input& in : inputs) push(in);
+    TCOD_key_t key{};
+    TCOD_mouse_t mouse{};
+    poll_event(&key, &mouse);
+    I_am_moused2();
+    EXPECT_EQ(stance_pos, bigg == VIEW_ASCII ? 1 : 2);
+    return bigg;
+  }
+};
+
+struct Click_case {
+  const char* name;
+  int view;                                                // at the start
+  std::vector<std::pair<std::vector<Input>, int>> frames;  // each frame's events, the view after it
+};
+
+constexpr int A = VIEW_ASCII;
+constexpr int T = VIEW_TILES;
+
+// A click on "1" or "2" whose press and release both come between two frames is lost: the frame
+// sees the button up. The press picks the view wherever it is released, a press off the widget
+// picks nothing, and a held button acts as on every frame that sees it.
+TEST_F(Widget_clicks, EveryPressOnOneOrTwoPicksItsView) {
+  const Click_case cases[] = {
+      {"a click on 2 within a frame", A, {{click_on(1, 0), T}}},
+      {"a click on 1 within a frame", T, {{click_on(0, 0), A}}},
+      {"pressed on 1, released on 2",
+       T,
+       {{{move_to(0, 0), press_on(0, 0), move_to(1, 0), release_on(1, 0)}, A}}},
+      {"pressed on the map, released on 2",
+       A,
+       {{{move_to(40, 30), press_on(40, 30), move_to(1, 0), release_on(1, 0)}, A}}},
+      {"clicks on 1 then 2 within a frame: the last one picks", A, {{click_on(0, 0) + click_on(1, 0), T}}},
+      {"a click on 3 and one below 2", A, {{click_on(2, 0) + click_on(1, 1), A}}},
+      {"a right click on 2", A, {{{move_to(1, 0), press_on(1, 0, 3), release_on(1, 0, 3)}, A}}},
+      {"held on 2 over frames, released",
+       A,
+       {{{move_to(1, 0), press_on(1, 0)}, T}, {{}, T}, {{release_on(1, 0)}, T}}},
+      {"held from the map onto 1",
+       T,
+       {{{move_to(40, 30), press_on(40, 30)}, T}, {{move_to(0, 0)}, A}, {{release_on(0, 0)}, A}}},
+      // The poll stops at the key: the frame still sees the button held on 2; the click on 1 acts
+      // in the frame whose poll takes it.
+      {"held on 2, then a click on 1 queued behind a key",
+       A,
+       {{{move_to(1, 0), press_on(1, 0)}, T},
+        {std::vector<Input>{arrow_key, release_on(1, 0)} + click_on(0, 0), T},
+        {{}, A}}},
+      // A press still queued behind the key holds back none taken before it.
+      {"a click on 2, a key, a right press",
+       A,
+       {{click_on(1, 0) + std::vector<Input>{arrow_key, press_on(40, 30, 3)}, T}}},
+  };
+  for (const Click_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_globals();
+    buttons_up();
+    bigg = c.view;
+    stance_pos = c.view == A ? 1 : 2;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "frame " << i + 1);
+      EXPECT_EQ(frame(c.frames[i].first), c.frames[i].second);
+    }
+  }
+}
+
+// A click made on the menus acts in play's first frame.
+TEST_F(Widget_clicks, ClicksBeforePlayDoNotAct) {
+  for (const Input& in : click_on(1, 0)) push(in);
+  TCOD_key_t key{};
+  TCOD_mouse_t mouse{};
+  poll_event(&key, &mouse);  // the title menu's last poll
+  push_letter('q');
+  run_main_loop();
+  EXPECT_EQ(bigg, VIEW_ASCII);
+  EXPECT_EQ(stance_pos, 1);
 }
 
 }  // namespace

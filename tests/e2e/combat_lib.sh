@@ -140,16 +140,45 @@ wait_player_slot() {
 }
 
 # tile_view_shown: the widget's "2" (root cell (1, 0)) is highlighted.
-tile_view_shown() { cell_has_colour "$(screenshot widget.png)" 1 0 255,0,0; }
+tile_view_shown() { [ "$(view_shown)" = tiles ]; }
 
-# switch_to_tile_view: clicks the widget's "2" (root cell (1, 0)) as a player does, then moves the
-# pointer off the widget. The game looks at the button as held when it draws a frame: the button is
-# released once the "2" shows highlighted.
+# switch_to_tile_view: clicks the widget's "2" (root cell (1, 0)) as a player does, with xdotool's
+# own click, moves the pointer off the widget and waits until the "2" shows highlighted.
 switch_to_tile_view() {
-  xdotool mousemove --window "$E2E_WINDOW" 12 4 mousedown 1
-  wait_until "the widget's \"2\" highlighted with the button held on it" tile_view_shown
-  xdotool mouseup 1
+  widget_click 1 click
   xdotool mousemove --window "$E2E_WINDOW" 400 300
+  wait_until "the widget's \"2\" highlighted after a click on it" tile_view_shown
+}
+
+# view_shown: "ascii" or "tiles", after which of the widget's "1" and "2" (root cells (0, 0) and
+# (1, 0)) the window shows highlighted in red now; "none" when neither is.
+view_shown() {
+  window_pixels 0 0 16 8 | awk '$0 == "255,0,0" { red[(NR - 1) % 16 < 8 ? "ascii" : "tiles"] = 1 }
+    END { print ("ascii" in red) == ("tiles" in red) ? "none" : ("ascii" in red) ? "ascii" : "tiles" }'
+}
+
+# widget_click CELL HOLD: a left click on the widget's cell CELL (0 for "1", 1 for "2") as xdotool
+# sends it: the pointer moved there, the button pressed and released HOLD milliseconds later, all in
+# one xdotool command, so that the hold is what it says; HOLD "click" is xdotool's own click.
+widget_click() {
+  local x=$(($1 * 8 + 4))
+  if [ "$2" = click ]; then
+    xdotool mousemove --window "$E2E_WINDOW" "$x" 4 click 1 || fail "xdotool could not click"
+  else
+    xdotool mousemove --window "$E2E_WINDOW" "$x" 4 mousedown 1 sleep "$(awk -v ms="$2" 'BEGIN { print ms / 1000 }')" \
+      mouseup 1 || fail "xdotool could not press and release the button"
+  fi
+}
+
+# wait_mouse_looked: the pointer onto the widget's "3", until the minimap shows, then off the widget,
+# until it has gone: the game has drawn a frame that read the mouse after every event sent before.
+minimap_up() { window_pixels $((111 * 8)) $((10 * 8)) 8 8 | grep -q -x "$LIGHTER_GREY"; }
+minimap_down() { ! minimap_up; }
+wait_mouse_looked() {
+  xdotool mousemove --window "$E2E_WINDOW" 20 4 || fail "xdotool could not move the pointer"
+  wait_until "the minimap with the pointer on the widget's \"3\"" minimap_up
+  xdotool mousemove --window "$E2E_WINDOW" 400 300 || fail "xdotool could not move the pointer"
+  wait_until "the minimap gone with the pointer off the widget" minimap_down
 }
 
 # The overlays frame the map window in lighterGrey: the minimap on column 111, the tiny map on 56.

@@ -10,6 +10,7 @@
 #include "display/font_sheet.h"
 #include "display/glyphs.h"
 #include "display/renderer.h"
+#include "platform/mouse_presses.h"
 #include "platform/platform.h"
 #include "play/main9.h"
 #include "world/level_generator.h"
@@ -55,6 +56,7 @@ void reset_globals() {
   mouse_hook = nullptr;
   sleep_hook = [](int) {};
   drain_events();
+  note_left_presses();
   refill_fov();
 }
 
@@ -177,6 +179,34 @@ void push_letter(char c, bool with_text, bool repeat) {
     text.text.text[1] = '\0';
     push_sdl_event(text);
   }
+}
+
+namespace {
+
+// The window pixel at the middle of root cell (cx, cy), with the test font's 8 x 8 cells.
+int cell_middle(int c) { return c * 8 + 4; }
+
+}  // namespace
+
+void push_mouse_motion(int cx, int cy) {
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEMOTION;
+  ev.motion.windowID = SDL_GetWindowID(TCOD_sys_get_sdl_window());
+  ev.motion.x = cell_middle(cx);
+  ev.motion.y = cell_middle(cy);
+  push_sdl_event(ev);
+}
+
+void push_mouse_button(int cx, int cy, bool down, int button) {
+  SDL_Event ev{};
+  ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  ev.button.windowID = SDL_GetWindowID(TCOD_sys_get_sdl_window());
+  ev.button.button = static_cast<Uint8>(button);
+  ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.button.clicks = 1;
+  ev.button.x = cell_middle(cx);
+  ev.button.y = cell_middle(cy);
+  push_sdl_event(ev);
 }
 
 void push_quit() {

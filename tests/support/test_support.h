@@ -20,7 +20,8 @@ extern Object_player* player_at_static_init;
 void seed_generator(uint32_t seed);
 
 // Resets every global to its value right after start-up, with an all-wall map,
-// no monsters, an empty log, clean consoles, no input hooks and instant pauses.
+// no monsters, an empty log, clean consoles, no input hooks, no mouse presses noted and instant
+// pauses.
 void reset_globals();
 
 // Turns the rectangle (x1, y1)..(x2, y2), both corners included, into floor.
@@ -66,6 +67,12 @@ void push_letter(char c, bool with_text = true,
                  bool repeat = false);  // a letter key: press, then its TEXT event
 void push_quit();                       // a quit request, as SDL sends it for a closed window or SIGTERM
 void drain_events();                    // drops every pending event
+
+// Injected mouse events, the pointer on the middle pixel of root cell (cx, cy): moved there, or a
+// button (1 left, 3 right) pressed or released there. libtcod reads the pixels as cells only once
+// the root has been flushed.
+void push_mouse_motion(int cx, int cy);
+void push_mouse_button(int cx, int cy, bool down, int button = 1);
 
 // The fixture makes every sleep_ms instant (it still ends on a close or quit request). While alive,
 // a Pause_recorder records the milliseconds asked for in place of the sleeps, and Real_pauses lets
