@@ -32,13 +32,21 @@
 # default 15); E2E_WAIT_TIMEOUT (seconds, default 30) bounds each wait_until; E2E_KEEP=1 keeps the
 # work folder of a passing run (a failing run always keeps it and prints where it is); E2E_DISPLAY
 # the X display to start the server on (default: the first free one), E2E_SCREEN its screen
-# (default 1280x1024x24: width, height and depth).
+# (default 1280x1024x24: width, height and depth), E2E_XVFB_ARGS more arguments for Xvfb (split at
+# spaces, such as "-audit 4"; the server's output goes to $E2E_WORK/xvfb.log).
+# The X server resets, as Xvfb does by default, whenever its last client leaves. As a desktop's
+# window manager would, the harness holds one connection of its own (hold_display, built with the
+# tests) from the moment the server accepts clients to the scenario's end, so that its helpers'
+# short connections leave no server without clients. E2E_HOLD_DISPLAY=0 opens no such connection:
+# the first client the scenario starts is the server's first, and when the last one leaves the
+# server resets.
 
 set -uo pipefail
 
 E2E_NAME="$(basename "${BASH_SOURCE[1]:-$0}" .sh)"
 E2E_WORK=""
 E2E_XVFB_PID=""
+E2E_HOLD_PID=""
 E2E_GAME_PID=""
 E2E_GAME_RC=""
 E2E_WINDOW=""
@@ -71,15 +79,19 @@ fail() {
   exit 1
 }
 
-# Ends the scenario as passed.
+# Ends the scenario as passed, once the harness's connection to the X server, if it holds one,
+# is still open: had it closed, the server could have reset under the scenario.
 pass() {
+  if [ -n "$E2E_HOLD_PID" ] && ! kill -0 "$E2E_HOLD_PID" 2>/dev/null; then
+    fail "the harness's connection to the X server ended during the scenario: $(cat "$E2E_WORK/hold_display.log")"
+  fi
   E2E_PASSED=1
   e2e_log "PASS"
   exit 0
 }
 
-# Stops what the scenario started (by process id: the game, its X server and the helpers listed in
-# E2E_HELPER_PIDS) and removes the work folder of a passing run.
+# Stops what the scenario started (by process id: the game, the harness's X connection, the X
+# server and the helpers listed in E2E_HELPER_PIDS) and removes the work folder of a passing run.
 E2E_HELPER_PIDS=""
 e2e_cleanup() {
   local pid
@@ -89,6 +101,10 @@ e2e_cleanup() {
   if [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
     kill -KILL "$E2E_GAME_PID" 2>/dev/null
     wait "$E2E_GAME_PID" 2>/dev/null
+  fi
+  if [ -n "$E2E_HOLD_PID" ]; then
+    kill -TERM "$E2E_HOLD_PID" 2>/dev/null
+    wait "$E2E_HOLD_PID" 2>/dev/null
   fi
   if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
     kill -TERM "$E2E_XVFB_PID" 2>/dev/null
@@ -109,7 +125,7 @@ e2e_cleanup() {
 # GAME_BINARY is the game in its build folder (which holds terminal.png); CLOSE_TOOL is the
 # close_window helper built with the tests, PIXELS_TOOL the window_pixels one (by default the
 # e2e_window_pixels beside CLOSE_TOOL), SEEDED_GAME the seeded game (by default the kyr_seeded
-# beside GAME_BINARY).
+# beside GAME_BINARY). The hold_display helper is the e2e_hold_display beside CLOSE_TOOL.
 e2e_init() {
   if [ $# -lt 2 ] || [ $# -gt 4 ]; then
     echo "usage: $0 GAME_BINARY CLOSE_TOOL [PIXELS_TOOL [SEEDED_GAME]]" >&2
@@ -119,6 +135,7 @@ e2e_init() {
   E2E_CLOSE_TOOL="$2"
   E2E_PIXELS_TOOL="${3:-$(dirname "$2")/e2e_window_pixels}"
   E2E_SEEDED_GAME="${4:-$(dirname "$E2E_GAME")/kyr_seeded}"
+  E2E_HOLD_TOOL="$(dirname "$2")/e2e_hold_display"
   E2E_BUILD_DIR="$(dirname "$E2E_GAME")"
   E2E_SHEET="$E2E_BUILD_DIR/terminal.png"
   trap e2e_cleanup EXIT
@@ -134,17 +151,15 @@ e2e_init() {
 }
 
 # start_xvfb: starts an X server on the first free display (or on E2E_DISPLAY, such as :171, when
-# set) and exports DISPLAY. Called by start_game; a scenario calls it itself only to run something
-# before the game.
+# set), exports DISPLAY and, unless E2E_HOLD_DISPLAY=0, opens the harness's own connection to it
+# before anything else connects. Called by start_game; a scenario calls it itself only to run
+# something before the game.
 start_xvfb() {
   local fd_file="$E2E_WORK/display"
   : >"$fd_file"
   # -displayfd makes the server pick a free display and write its number once it accepts clients.
-  # -noreset keeps it from resetting whenever its last client leaves (a helper such as xdotool
-  # before the game has connected, the game between two runs): a game that connects during the
-  # reset finds no display and ends with 1, more often the busier the machine.
   # shellcheck disable=SC2086
-  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp ${E2E_XVFB_ARGS:-} 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local _
   for _ in $(seq 100); do
@@ -156,6 +171,22 @@ start_xvfb() {
   display="$(tr -d '[:space:]' <"$fd_file")"
   [ -n "$display" ] || fail "Xvfb gave no display number within 10 s"
   export DISPLAY=":$display"
+  [ "${E2E_HOLD_DISPLAY:-1}" = 0 ] || hold_display
+}
+
+# hold_display: opens the harness's connection to the X server of DISPLAY (E2E_HOLD_PID), which
+# stays open until e2e_cleanup; returns once it is open.
+hold_display() {
+  [ -x "$E2E_HOLD_TOOL" ] || fail "hold tool $E2E_HOLD_TOOL not found"
+  "$E2E_HOLD_TOOL" >"$E2E_WORK/hold_display.txt" 2>"$E2E_WORK/hold_display.log" </dev/null &
+  E2E_HOLD_PID=$!
+  local _
+  for _ in $(seq 100); do
+    grep -q -x connected "$E2E_WORK/hold_display.txt" && return
+    kill -0 "$E2E_HOLD_PID" 2>/dev/null || fail "the harness could not connect to the X server: $(cat "$E2E_WORK/hold_display.log")"
+    sleep 0.1
+  done
+  fail "the harness's connection to the X server was not open within 10 s"
 }
 
 # launch_game [REDIRECTIONS]: starts Xvfb (unless already running) and the game from its build
