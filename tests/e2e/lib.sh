@@ -82,8 +82,11 @@ fail() {
 # Ends the scenario as passed, once the harness's connection to the X server, if it holds one,
 # is still open: had it closed, the server could have reset under the scenario.
 pass() {
-  if [ -n "$E2E_HOLD_PID" ] && ! kill -0 "$E2E_HOLD_PID" 2>/dev/null; then
-    fail "the harness's connection to the X server ended during the scenario: $(cat "$E2E_WORK/hold_display.log")"
+  if [ -n "$E2E_HOLD_PID" ] && ! our_child "$E2E_HOLD_PID"; then
+    wait "$E2E_HOLD_PID"
+    local status=$?
+    E2E_HOLD_PID=""
+    fail "the harness's connection to the X server ended during the scenario, status $status: $(cat "$E2E_WORK/hold_display.log")"
   fi
   E2E_PASSED=1
   e2e_log "PASS"
@@ -92,21 +95,24 @@ pass() {
 
 # Stops what the scenario started (by process id: the game, the harness's X connection, the X
 # server and the helpers listed in E2E_HELPER_PIDS) and removes the work folder of a passing run.
+# Only the scenario's own shell cleans up: a subshell that a signal reaches before it has dropped
+# the traps it was forked with would otherwise stop the scenario's X server under it.
 E2E_HELPER_PIDS=""
 e2e_cleanup() {
+  [ "$BASHPID" = "$E2E_SHELL_PID" ] || return 0
   local pid
   for pid in $E2E_HELPER_PIDS; do
-    kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    our_child "$pid" && kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
-  if [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+  if our_child "$E2E_GAME_PID"; then
     kill -KILL "$E2E_GAME_PID" 2>/dev/null
     wait "$E2E_GAME_PID" 2>/dev/null
   fi
-  if [ -n "$E2E_HOLD_PID" ]; then
+  if our_child "$E2E_HOLD_PID"; then
     kill -TERM "$E2E_HOLD_PID" 2>/dev/null
     wait "$E2E_HOLD_PID" 2>/dev/null
   fi
-  if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+  if our_child "$E2E_XVFB_PID"; then
     kill -TERM "$E2E_XVFB_PID" 2>/dev/null
     wait "$E2E_XVFB_PID" 2>/dev/null
   fi
@@ -164,7 +170,7 @@ start_xvfb() {
   local _
   for _ in $(seq 100); do
     [ -s "$fd_file" ] && break
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
+    our_child "$E2E_XVFB_PID" || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
     sleep 0.1
   done
   local display
@@ -183,7 +189,7 @@ hold_display() {
   local _
   for _ in $(seq 100); do
     grep -q -x connected "$E2E_WORK/hold_display.txt" && return
-    kill -0 "$E2E_HOLD_PID" 2>/dev/null || fail "the harness could not connect to the X server: $(cat "$E2E_WORK/hold_display.log")"
+    our_child "$E2E_HOLD_PID" || fail "the harness could not connect to the X server: $(cat "$E2E_WORK/hold_display.log")"
     sleep 0.1
   done
   fail "the harness's connection to the X server was not open within 10 s"
@@ -239,8 +245,19 @@ start_game() {
 # now_ms: the wall clock in milliseconds.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# our_child PID: process PID is a child of the scenario's shell that has not been waited for. The
+# shell reaps an ended child at once, and its number is then free for any other process on the
+# machine: a test of it alone (kill -0) could find, or signal, someone else's process.
+our_child() {
+  local stat
+  [ -n "$1" ] && read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat="${stat##*) }" # after the command's name: the state, then the parent's process id
+  stat="${stat#* }"
+  [ "${stat%% *}" = "$E2E_SHELL_PID" ]
+}
+
 # game_running: true while the game process is alive.
-game_running() { [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+game_running() { our_child "$E2E_GAME_PID"; }
 
 # send_keys KEY...: presses and releases each key in turn (xdotool key names), as real key events
 # into the focused game window, with a pause after each that lets the game take it on a frame.

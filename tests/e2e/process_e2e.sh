@@ -51,9 +51,12 @@ wait_exit_within "$EXIT_BOUND_MS" "SIGHUP in play"
 # No program can catch a signal while the dynamic loader still maps its libraries (SDL's pull in
 # some fifty, tens of milliseconds on a slow machine); the game catches them from the first line
 # of its own code on, which shows in /proc as SIGTERM and SIGHUP caught. 3 ms after that, long
-# before the window opens, SIGTERM ends it with 0.
+# before the window opens, SIGTERM ends it with 0. Until the shell that starts it has turned into
+# the game, /proc shows the shell's own handlers.
+game_exe="$(readlink -f "$E2E_GAME")"
 quit_signals_caught() {
   local mask
+  [ "$(readlink "/proc/$E2E_GAME_PID/exe" 2>/dev/null)" = "$game_exe" ] || return 1
   mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$E2E_GAME_PID/status" 2>/dev/null)"
   [ -n "$mask" ] && (((16#$mask & 0x4002) == 0x4002))  # SIGTERM (15) and SIGHUP (1)
 }
