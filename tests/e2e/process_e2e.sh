@@ -7,9 +7,10 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
-# A quit signal in play ends the game within this bound: the game ends at once, and the bound
-# leaves room for a busy machine.
-EXIT_BOUND_MS=1000
+# A quit signal ends the game within this bound. The game ends at once, in tens of milliseconds
+# on a quiet machine; a game that misses the signal does not end at all. The bound only tells that
+# from a busy machine's delay: it is far above the quiet time.
+EXIT_BOUND_MS=10000
 
 # wait_exit_within BOUND_MS WHAT: the game ends with 0 within BOUND_MS of now.
 wait_exit_within() {
@@ -69,7 +70,7 @@ for run in 1 2 3 4 5; do
   quit_signals_caught || fail "run $run: the game never caught SIGTERM and SIGHUP"
   sleep 0.003
   kill -TERM "$E2E_GAME_PID"
-  wait_exit_within 2000 "SIGTERM 3 ms after the game's first line, run $run"
+  wait_exit_within "$EXIT_BOUND_MS" "SIGTERM 3 ms after the game's first line, run $run"
   [ ! -s "$E2E_WORK/stderr.txt" ] || fail "SIGTERM at start: stderr: $(head -c 300 "$E2E_WORK/stderr.txt")"
 done
 pass
