@@ -275,7 +275,8 @@ TEST_F(Platform, PauseEndsAtACloseAndKeepsTheKeys) {
 }
 
 // Guards against a pause that looks for a quit only around its sleep: a SIGTERM during a pause
-// of a second would end the game only when the pause is over.
+// would end the game only when the pause is over. The pause is longer than the alarm, which ends
+// the child (a failure) unless the signal ends the pause first.
 TEST_F(Platform, QuitSignalEndsALongPauseAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
@@ -289,16 +290,14 @@ TEST_F(Platform, QuitSignalEndsALongPauseAtOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             kill(getpid(), sig);
           });
-          const auto start = std::chrono::steady_clock::now();
           bool closed = false;
           try {
-            sleep_ms(1000);
+            sleep_ms(60 * 1000);
           } catch (const Quit_request&) {
             closed = true;
           }
-          const auto took = std::chrono::steady_clock::now() - start;
           sender.join();
-          std::_Exit(!closed ? 1 : took >= std::chrono::milliseconds(900) ? 2 : 0);
+          std::_Exit(closed ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
   }

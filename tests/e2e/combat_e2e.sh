@@ -100,9 +100,10 @@ assert_stdout_has '^END COMBAT TURN$'
 
 # A close during a monster's slot, with several monsters in view, ends the game with 0 at once, not
 # after the slots still ahead: a monster's slot pauses 100 ms after each of its moves, and each of
-# the two trolls makes up to ten, so that a close early in the first one's slot has up to 2 s of
-# slots ahead of it. The bound leaves room for a busy machine.
-EXIT_BOUND_MS=1000
+# the two trolls makes up to ten. The game is stopped while the close is sent, so that the close
+# waits for it from a known point of the slot, counted in the game's own steps, whatever the
+# machine's load: resumed, the game finishes at most the move it was making (its lines not yet
+# written) and begins neither another move nor another monster's slot.
 start_play
 wait_until "the first prompt of a combat turn" first_prompt_up
 start_turn_slots
@@ -110,11 +111,17 @@ entries="$TURN_ENTRIES"
 e2e_log "$entries actors in the initiative list"
 [ "$entries" -ge 3 ] || fail "the initiative list shows $entries actors, not the player and two monsters"
 wait_monster_slot
-start_ms="$(now_ms)"
+kill -STOP "$E2E_GAME_PID"
+moves="$(stdout_count '^monster move: ')"
+slots="$(stdout_count '^monster doing something$')"
 close_window
-while game_running && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
-took_ms=$(($(now_ms) - start_ms))
+kill -CONT "$E2E_GAME_PID"
+start_ms="$(now_ms)"
 wait_exit 0
-e2e_log "closed in a monster's slot with $((entries - 1)) monsters in the list: exit after $took_ms ms"
-[ "$took_ms" -le "$EXIT_BOUND_MS" ] || fail "the game took $took_ms ms to end after the close (bound $EXIT_BOUND_MS ms)"
+took_ms=$(($(now_ms) - start_ms))
+moves_after=$(($(stdout_count '^monster move: ') - moves))
+slots_after=$(($(stdout_count '^monster doing something$') - slots))
+e2e_log "closed in a monster's slot with $((entries - 1)) monsters in the list: exit after $took_ms ms, $moves_after moves and $slots_after monster slots after the close"
+[ "$slots_after" = 0 ] || fail "$slots_after monster slots began after the close"
+[ "$moves_after" -le 1 ] || fail "the monster made $moves_after moves after the close"
 pass

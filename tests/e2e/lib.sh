@@ -32,13 +32,21 @@
 # default 15); E2E_WAIT_TIMEOUT (seconds, default 30) bounds each wait_until; E2E_KEEP=1 keeps the
 # work folder of a passing run (a failing run always keeps it and prints where it is); E2E_DISPLAY
 # the X display to start the server on (default: the first free one), E2E_SCREEN its screen
-# (default 1280x1024x24: width, height and depth).
+# (default 1280x1024x24: width, height and depth), E2E_XVFB_ARGS more arguments for Xvfb (split at
+# spaces, such as "-audit 4"; the server's output goes to $E2E_WORK/xvfb.log).
+# The X server resets, as Xvfb does by default, whenever its last client leaves. As a desktop's
+# window manager would, the harness holds one connection of its own (hold_display, built with the
+# tests) from the moment the server accepts clients to the scenario's end, so that its helpers'
+# short connections leave no server without clients. E2E_HOLD_DISPLAY=0 opens no such connection:
+# the first client the scenario starts is the server's first, and when the last one leaves the
+# server resets.
 
 set -uo pipefail
 
 E2E_NAME="$(basename "${BASH_SOURCE[1]:-$0}" .sh)"
 E2E_WORK=""
 E2E_XVFB_PID=""
+E2E_HOLD_PID=""
 E2E_GAME_PID=""
 E2E_GAME_RC=""
 E2E_WINDOW=""
@@ -71,26 +79,40 @@ fail() {
   exit 1
 }
 
-# Ends the scenario as passed.
+# Ends the scenario as passed, once the harness's connection to the X server, if it holds one,
+# is still open: had it closed, the server could have reset under the scenario.
 pass() {
+  if [ -n "$E2E_HOLD_PID" ] && ! our_child "$E2E_HOLD_PID"; then
+    wait "$E2E_HOLD_PID"
+    local status=$?
+    E2E_HOLD_PID=""
+    fail "the harness's connection to the X server ended during the scenario, status $status: $(cat "$E2E_WORK/hold_display.log")"
+  fi
   E2E_PASSED=1
   e2e_log "PASS"
   exit 0
 }
 
-# Stops what the scenario started (by process id: the game, its X server and the helpers listed in
-# E2E_HELPER_PIDS) and removes the work folder of a passing run.
+# Stops what the scenario started (by process id: the game, the harness's X connection, the X
+# server and the helpers listed in E2E_HELPER_PIDS) and removes the work folder of a passing run.
+# Only the scenario's own shell cleans up: a subshell that a signal reaches before it has dropped
+# the traps it was forked with would otherwise stop the scenario's X server under it.
 E2E_HELPER_PIDS=""
 e2e_cleanup() {
+  [ "$BASHPID" = "$E2E_SHELL_PID" ] || return 0
   local pid
   for pid in $E2E_HELPER_PIDS; do
-    kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    our_child "$pid" && kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
-  if [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+  if our_child "$E2E_GAME_PID"; then
     kill -KILL "$E2E_GAME_PID" 2>/dev/null
     wait "$E2E_GAME_PID" 2>/dev/null
   fi
-  if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+  if our_child "$E2E_HOLD_PID"; then
+    kill -TERM "$E2E_HOLD_PID" 2>/dev/null
+    wait "$E2E_HOLD_PID" 2>/dev/null
+  fi
+  if our_child "$E2E_XVFB_PID"; then
     kill -TERM "$E2E_XVFB_PID" 2>/dev/null
     wait "$E2E_XVFB_PID" 2>/dev/null
   fi
@@ -109,7 +131,7 @@ e2e_cleanup() {
 # GAME_BINARY is the game in its build folder (which holds terminal.png); CLOSE_TOOL is the
 # close_window helper built with the tests, PIXELS_TOOL the window_pixels one (by default the
 # e2e_window_pixels beside CLOSE_TOOL), SEEDED_GAME the seeded game (by default the kyr_seeded
-# beside GAME_BINARY).
+# beside GAME_BINARY). The hold_display helper is the e2e_hold_display beside CLOSE_TOOL.
 e2e_init() {
   if [ $# -lt 2 ] || [ $# -gt 4 ]; then
     echo "usage: $0 GAME_BINARY CLOSE_TOOL [PIXELS_TOOL [SEEDED_GAME]]" >&2
@@ -119,6 +141,7 @@ e2e_init() {
   E2E_CLOSE_TOOL="$2"
   E2E_PIXELS_TOOL="${3:-$(dirname "$2")/e2e_window_pixels}"
   E2E_SEEDED_GAME="${4:-$(dirname "$E2E_GAME")/kyr_seeded}"
+  E2E_HOLD_TOOL="$(dirname "$2")/e2e_hold_display"
   E2E_BUILD_DIR="$(dirname "$E2E_GAME")"
   E2E_SHEET="$E2E_BUILD_DIR/terminal.png"
   trap e2e_cleanup EXIT
@@ -134,28 +157,42 @@ e2e_init() {
 }
 
 # start_xvfb: starts an X server on the first free display (or on E2E_DISPLAY, such as :171, when
-# set) and exports DISPLAY. Called by start_game; a scenario calls it itself only to run something
-# before the game.
+# set), exports DISPLAY and, unless E2E_HOLD_DISPLAY=0, opens the harness's own connection to it
+# before anything else connects. Called by start_game; a scenario calls it itself only to run
+# something before the game.
 start_xvfb() {
   local fd_file="$E2E_WORK/display"
   : >"$fd_file"
   # -displayfd makes the server pick a free display and write its number once it accepts clients.
-  # -noreset keeps it from resetting whenever its last client leaves (a helper such as xdotool
-  # before the game has connected, the game between two runs): a game that connects during the
-  # reset finds no display and ends with 1, more often the busier the machine.
   # shellcheck disable=SC2086
-  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+  Xvfb ${E2E_DISPLAY:-} -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp ${E2E_XVFB_ARGS:-} 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local _
   for _ in $(seq 100); do
     [ -s "$fd_file" ] && break
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
+    our_child "$E2E_XVFB_PID" || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
     sleep 0.1
   done
   local display
   display="$(tr -d '[:space:]' <"$fd_file")"
   [ -n "$display" ] || fail "Xvfb gave no display number within 10 s"
   export DISPLAY=":$display"
+  [ "${E2E_HOLD_DISPLAY:-1}" = 0 ] || hold_display
+}
+
+# hold_display: opens the harness's connection to the X server of DISPLAY (E2E_HOLD_PID), which
+# stays open until e2e_cleanup; returns once it is open.
+hold_display() {
+  [ -x "$E2E_HOLD_TOOL" ] || fail "hold tool $E2E_HOLD_TOOL not found"
+  "$E2E_HOLD_TOOL" >"$E2E_WORK/hold_display.txt" 2>"$E2E_WORK/hold_display.log" </dev/null &
+  E2E_HOLD_PID=$!
+  local _
+  for _ in $(seq 100); do
+    grep -q -x connected "$E2E_WORK/hold_display.txt" && return
+    our_child "$E2E_HOLD_PID" || fail "the harness could not connect to the X server: $(cat "$E2E_WORK/hold_display.log")"
+    sleep 0.1
+  done
+  fail "the harness's connection to the X server was not open within 10 s"
 }
 
 # launch_game [REDIRECTIONS]: starts Xvfb (unless already running) and the game from its build
@@ -208,8 +245,19 @@ start_game() {
 # now_ms: the wall clock in milliseconds.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# our_child PID: process PID is a child of the scenario's shell that has not been waited for. The
+# shell reaps an ended child at once, and its number is then free for any other process on the
+# machine: a test of it alone (kill -0) could find, or signal, someone else's process.
+our_child() {
+  local stat
+  [ -n "$1" ] && read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat="${stat##*) }" # after the command's name: the state, then the parent's process id
+  stat="${stat#* }"
+  [ "${stat%% *}" = "$E2E_SHELL_PID" ]
+}
+
 # game_running: true while the game process is alive.
-game_running() { [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+game_running() { our_child "$E2E_GAME_PID"; }
 
 # send_keys KEY...: presses and releases each key in turn (xdotool key names), as real key events
 # into the focused game window, with a pause after each that lets the game take it on a frame.

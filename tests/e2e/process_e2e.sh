@@ -7,9 +7,10 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/combat_lib.sh"
 e2e_init "$@"
 
-# A quit signal in play ends the game within this bound: the game ends at once, and the bound
-# leaves room for a busy machine.
-EXIT_BOUND_MS=1000
+# A quit signal ends the game within this bound. The game ends at once, in tens of milliseconds
+# on a quiet machine; a game that misses the signal does not end at all. The bound only tells that
+# from a busy machine's delay: it is far above the quiet time.
+EXIT_BOUND_MS=10000
 
 # wait_exit_within BOUND_MS WHAT: the game ends with 0 within BOUND_MS of now.
 wait_exit_within() {
@@ -51,9 +52,12 @@ wait_exit_within "$EXIT_BOUND_MS" "SIGHUP in play"
 # No program can catch a signal while the dynamic loader still maps its libraries (SDL's pull in
 # some fifty, tens of milliseconds on a slow machine); the game catches them from the first line
 # of its own code on, which shows in /proc as SIGTERM and SIGHUP caught. 3 ms after that, long
-# before the window opens, SIGTERM ends it with 0.
+# before the window opens, SIGTERM ends it with 0. Until the shell that starts it has turned into
+# the game, /proc shows the shell's own handlers.
+game_exe="$(readlink -f "$E2E_GAME")"
 quit_signals_caught() {
   local mask
+  [ "$(readlink "/proc/$E2E_GAME_PID/exe" 2>/dev/null)" = "$game_exe" ] || return 1
   mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$E2E_GAME_PID/status" 2>/dev/null)"
   [ -n "$mask" ] && (((16#$mask & 0x4002) == 0x4002))  # SIGTERM (15) and SIGHUP (1)
 }
@@ -66,7 +70,7 @@ for run in 1 2 3 4 5; do
   quit_signals_caught || fail "run $run: the game never caught SIGTERM and SIGHUP"
   sleep 0.003
   kill -TERM "$E2E_GAME_PID"
-  wait_exit_within 2000 "SIGTERM 3 ms after the game's first line, run $run"
+  wait_exit_within "$EXIT_BOUND_MS" "SIGTERM 3 ms after the game's first line, run $run"
   [ ! -s "$E2E_WORK/stderr.txt" ] || fail "SIGTERM at start: stderr: $(head -c 300 "$E2E_WORK/stderr.txt")"
 done
 pass

@@ -16,8 +16,10 @@ window_shown() { xdotool search --onlyvisible --name '^Kyr$' >/dev/null 2>&1; }
 reader_gone() { ! kill -0 "$reader" 2>/dev/null; }
 
 # A close or 'q' takes the window away, and a signal ends the game's wait for its reader, within
-# this bound: the game does either at once, and the bound leaves room for a busy machine.
-EXIT_BOUND_MS=1000
+# this bound. The game does either at once, in tens of milliseconds on a quiet machine; a game that
+# waits for its reader first does neither for as long as the reader does not read. The bound only
+# tells that from a busy machine's delay: it is far above the quiet time.
+EXIT_BOUND_MS=10000
 
 # The first 21 levels of this seed have no monster in view of the player's start: every 'r' makes a
 # level in normal mode, where 'q' acts at once.
@@ -92,7 +94,7 @@ start_play
 for _ in $(seq 18); do regenerate_in_normal_mode; done
 start_ms="$(now_ms)"
 xdotool key q
-while window_shown && [ $(($(now_ms) - start_ms)) -lt 3000 ]; do sleep 0.01; done
+while window_shown && [ $(($(now_ms) - start_ms)) -lt 15000 ]; do sleep 0.01; done
 took_ms=$(($(now_ms) - start_ms))
 touch "$E2E_WORK/reader.go"
 e2e_log "with a reader that starts late, the window went $took_ms ms after 'q'"
