@@ -11,19 +11,7 @@ e2e_init "$@"
 
 # start_resetting_xvfb: a fresh X server of 2560 x 1600 that resets when its last client leaves and
 # logs each client's connection and disconnection; no client of the harness connects to it.
-start_resetting_xvfb() {
-  local fd_file="$E2E_WORK/display" _
-  : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -audit 4 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
-  E2E_XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$fd_file" ] && break
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$fd_file" ] || fail "Xvfb gave no display number within 10 s"
-  export DISPLAY=":$(tr -d '[:space:]' <"$fd_file")"
-}
+start_resetting_xvfb() { E2E_HOLD_DISPLAY=0 E2E_XVFB_ARGS="-audit 4" E2E_SCREEN=2560x1600x24 start_xvfb; }
 
 # stop_xvfb: ends the scenario's X server.
 stop_xvfb() {
