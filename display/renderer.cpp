@@ -135,7 +135,7 @@ void draw_map(bool minimap) {
   const TCOD_ConsoleTile mini_floor = cell_of('.', color_dark_groundF, color_dark_ground);
   const bool revealed = revealdungeon;
   for (int y = 0; y < MAP_HEIGHT; ++y) {
-    Tile* tiles_row = &map_array[y * MAP_WIDTH];
+    Tile* tiles_row = &map_array[tile_index(0, y)];
     TCOD_ConsoleTile* upper = &map[{0, scale * y}];
     TCOD_ConsoleTile* lower = tiles ? &map[{0, 2 * y + 1}] : nullptr;
     TCOD_ConsoleTile* mini_row = &mini[{1, y + 1}];
@@ -240,8 +240,8 @@ void show_tiny_map() {
   TCOD_Console& tiny = *con_tini->get_data();
   assert(56 < tiny.w && 35 < tiny.h);
   for (int r = 0; r < 34; ++r) {
-    const Tile* upper = &map_array[(2 * r + 1) * MAP_WIDTH];
-    const Tile* lower = &map_array[(2 * r + 2) * MAP_WIDTH];
+    const Tile* upper = &map_array[tile_index(0, 2 * r + 1)];
+    const Tile* lower = &map_array[tile_index(0, 2 * r + 2)];
     TCOD_ConsoleTile* blocks = &tiny[{1, r + 1}];
     for (int c = 0; c < 55; ++c) {
       int m = (upper[2 * c].blocked ? 1 : 0) | (upper[2 * c + 1].blocked ? 2 : 0) |

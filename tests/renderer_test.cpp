@@ -41,7 +41,7 @@ class Renderer : public Game_fixture {
     player.x = 20;
     player.y = 10;
   }
-  Tile& tile(int x, int y) { return map_array[y * MAP_WIDTH + x]; }
+  Tile& tile(int x, int y) { return map_array[tile_index(x, y)]; }
   void render() {
     fov_recompute = true;
     render_all();

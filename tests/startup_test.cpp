@@ -337,8 +337,8 @@ Start_up_result run_start_up() {
   r.replay_monsters = static_cast<int>(monvector.size());
   for (int y = 0; y < MAP_HEIGHT; ++y) {
     for (int x = 0; x < MAP_WIDTH; ++x) {
-      const Tile& t = level[y * MAP_WIDTH + x];
-      r.tiles_unlike_replay += t.blocked != map_array[y * MAP_WIDTH + x].blocked;
+      const Tile& t = level[tile_index(x, y)];
+      r.tiles_unlike_replay += t.blocked != map_array[tile_index(x, y)].blocked;
       for (TCODMap* m : {fov_map, fov_map_mons})
         r.views_unlike_tiles += m->isTransparent(x, y) == t.block_sight || m->isWalkable(x, y) == t.blocked;
     }

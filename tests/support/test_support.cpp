@@ -59,7 +59,7 @@ void reset_globals() {
 
 void carve(int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) map_array[y * MAP_WIDTH + x] = Tile(0, 0);
+    for (int x = x1; x <= x2; ++x) map_array[tile_index(x, y)] = Tile(0, 0);
 }
 
 void refill_fov() {
