@@ -86,10 +86,9 @@ TEST(Globals, TuningValues) {
 
 class Start_of_play : public Game_fixture {};
 
-// A global that play changes and the start of play leaves as it is carries one test's play into
-// the next; one that it gives another value than its definition starts the tests elsewhere than the
-// game. Every such global is dirtied here, the level too, which must be kept: start-up sets the
-// start of play after the first level.
+// A global that the start of play gives another value than the game's own starts the tests
+// elsewhere than the game; the level must be kept, for start-up sets the start of play after the
+// first level. That a global added later goes back too is Start_values'.
 TEST_F(Start_of_play, PutsBackEveryGlobalPlayChangesButTheLevel) {
   struct Global {
     const char* name;
@@ -100,7 +99,11 @@ TEST_F(Start_of_play, PutsBackEveryGlobalPlayChangesButTheLevel) {
     return Global{name, [&global, dirty] { global = dirty; },
                   [&global, started] { return global == started; }};
   };
+  TCODConsole* const map_surface = con;
   const Global globals[] = {
+      value("TORCH_RADIUS", TORCH_RADIUS, 3, 10),
+      value("orc", orc, TCODColor::blue, TCODColor(0, 200, 0)),
+      value("con", con, con_mini, map_surface),
       value("blood", blood, TCODColor::blue, TCODColor(255, 0, 0)),
       {"msg_log_list", [] { msg_log_list.emplace_back(); }, [] { return msg_log_list.empty(); }},
       {"myvector", [] { myvector.push_back(nullptr); },
