@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
@@ -105,12 +106,23 @@ void lit_looks(int x, int y, const Tile& tile, bool tiles, Look& map_look, Look&
 }
 
 // Whether the cells of con around the ASCII view's map area hold what clear_map_surface puts there,
-// and in which colours. Every other writer of those cells marks them written.
+// and in which colours. Every other writer of those cells marks them written; map_surface_as_remembered
+// finds one that does not.
 struct Surround {
   bool blank = false;
   TCODColor fg, bg;
 };
 Surround surround;
+
+// Calls f(first, end) for the cells of each row of con that lie around the ASCII view's map area.
+template <class F>
+void for_each_surround_row(F f) {
+  TCOD_Console& c = *con->get_data();
+  for (int y = 0; y < c.h; ++y) {
+    TCOD_ConsoleTile* row = &c[{0, y}];
+    f(row + (y < MAP_HEIGHT ? MAP_WIDTH : 0), row + c.w);
+  }
+}
 
 // Redraws every map cell of con (and of the minimap) with its final glyph and colours, each cell
 // written once and directly: putCharEx would check and convert what is known here already. A cell
@@ -303,17 +315,29 @@ void clear_map_surface() {
   const TCODColor bg = con->getDefaultBackground();
   // In play these cells hardly ever change: once blank, they are left alone until a writer marks
   // them, for even reading them costs a frame's worth of cache misses after each frame's sleep.
-  if (surround.blank && surround.fg == fg && surround.bg == bg) return;
-  const TCOD_ConsoleTile space{' ', {fg.r, fg.g, fg.b, 255}, {bg.r, bg.g, bg.b, 255}};
-  TCOD_Console& c = *con->get_data();
-  for (int y = 0; y < c.h; ++y) {
-    TCOD_ConsoleTile* row = &c[{0, y}];
-    std::fill(row + (y < MAP_HEIGHT ? MAP_WIDTH : 0), row + c.w, space);
+  if (surround.blank && surround.fg == fg && surround.bg == bg) {
+    assert(map_surface_as_remembered() && "a writer of con around the map area did not mark it written");
+    return;
   }
+  const TCOD_ConsoleTile space = cell_of(' ', fg, bg);
+  for_each_surround_row(
+      [&space](TCOD_ConsoleTile* first, TCOD_ConsoleTile* end) { std::fill(first, end, space); });
   surround = {true, fg, bg};
 }
 
 void mark_surround_written() { surround.blank = false; }
+
+bool map_surface_as_remembered() {
+  if (!surround.blank) return true;
+  const TCOD_ConsoleTile space = cell_of(' ', surround.fg, surround.bg);
+  bool same = true;
+  for_each_surround_row([&space, &same](const TCOD_ConsoleTile* first, const TCOD_ConsoleTile* end) {
+    same = same && std::all_of(first, end, [&space](const TCOD_ConsoleTile& cell) {
+             return std::memcmp(&cell, &space, sizeof cell) == 0;
+           });
+  });
+  return same;
+}
 
 void clear_con() {
   con->clear();

@@ -27,7 +27,11 @@ void reset_console(TCODConsole* c) {
   c->setDefaultBackground(TCODColor::black);
   c->setAlignment(TCOD_LEFT);
   c->setBackgroundFlag(TCOD_BKGND_NONE);
-  c->clear();
+  if (c == con) {
+    clear_con();  // as the game clears it, so that the renderer's memory of con follows
+  } else {
+    c->clear();
+  }
 }
 
 }  // namespace
@@ -44,7 +48,6 @@ void reset_globals() {
 
   for (TCODConsole* c : {con, con_mini, con_tini, mesg, load, widget_1, panel, r_panel}) reset_console(c);
   if (TCODConsole::root) reset_console(TCODConsole::root);
-  mark_surround_written();  // con was cleared behind the renderer's back
   for (int i = 1; i <= 5; ++i) {
     TCODConsole::setColorControl(static_cast<TCOD_colctrl_t>(i), TCODColor::white, TCODColor::black);
   }
@@ -216,7 +219,11 @@ Real_pauses::Real_pauses() : before_(sleep_hook) { sleep_hook = nullptr; }
 Real_pauses::~Real_pauses() { sleep_hook = before_; }
 
 void Game_fixture::SetUp() { reset_globals(); }
-void Game_fixture::TearDown() { reset_globals(); }
+void Game_fixture::TearDown() {
+  EXPECT_TRUE(map_surface_as_remembered())
+      << "a writer of con's cells around the ASCII view's map area did not mark them written";
+  reset_globals();
+}
 
 std::ostream& operator<<(std::ostream& os, const TCODColor& c) {
   return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
