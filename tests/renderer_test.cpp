@@ -565,7 +565,9 @@ TEST_F(Renderer, AnUnmarkedWriteAroundTheMapAreaIsFound) {
     con->putCharEx(c.x, c.y, 'x', TCODColor::red, TCODColor::blue);  // a writer that does not mark
     EXPECT_EQ(map_surface_as_remembered(), !c.found);
 #ifndef NDEBUG
-    if (c.found) EXPECT_DEATH(clear_map_surface(), "did not mark it written");
+    if (c.found) {
+      EXPECT_DEATH(clear_map_surface(), "did not mark it written");
+    }
 #endif
     mark_surround_written();
   }
