@@ -42,8 +42,8 @@ void place_monsters(bool some_calm) {
   monvector.clear();
   size_t stride = floor.size() / 82;
   for (int k = 0; k < 82; ++k) {
-    int cell = static_cast<int>(floor[k * stride]);
-    Object_monster m = spawn_monster(cell % MAP_WIDTH, cell / MAP_WIDTH, k % 5 == 0);
+    const Map_cell cell = tile_cell(floor[k * stride]);
+    Object_monster m = spawn_monster(cell.x, cell.y, k % 5 == 0);
     if (!some_calm || k % 2 == 0) {
       m.alerted = 1;
       m.alert_timer = 1 << 30;

@@ -9,7 +9,7 @@
 namespace {
 
 // The map index of (x, y), or BLOOD_OFF_MAP for a cell off the map.
-int index_or_off_map(int x, int y) { return in_map(x, y) ? y * MAP_WIDTH + x : BLOOD_OFF_MAP; }
+int index_or_off_map(int x, int y) { return in_map(x, y) ? tile_index(x, y) : BLOOD_OFF_MAP; }
 
 void add_blood(int x, int y, int amount) {
   if (Tile* t = tile_ptr(x, y)) t->blood_level += amount;
@@ -33,7 +33,7 @@ void bloodsplat(Object_monster& monster) {
   // Direction 1..8 clockwise from north.
   static const int dir_dy[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
   static const int dir_dx[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
-  const int pos = y * MAP_WIDTH + x;
+  const int pos = tile_index(x, y);
 
   int drops = rng->getInt(1, 5);
   std::cout << "splats number(1-5): " << drops << '\n';
@@ -56,11 +56,10 @@ void bloodsplat(Object_monster& monster) {
 }
 
 int fly_blood_fly_h(int dy, int dx, int pos, int sdir) {
-  const int x = pos % MAP_WIDTH;
-  const int y = pos / MAP_WIDTH;
+  const Map_cell start = tile_cell(pos);
   // Cell k of the flight, k steps from the start.
-  auto cell_x = [&](int k) { return x + k * dx; };
-  auto cell_y = [&](int k) { return y + k * dy; };
+  auto cell_x = [&](int k) { return start.x + k * dx; };
+  auto cell_y = [&](int k) { return start.y + k * dy; };
   int k;
   if (wall_at(cell_x(1), cell_y(1))) {
     k = 1;
@@ -75,11 +74,10 @@ int fly_blood_fly_h(int dy, int dx, int pos, int sdir) {
 }
 
 int fly_blood_fly_d(int dy, int dx, int pos, int ydir, int xdir) {
-  const int x = pos % MAP_WIDTH;
-  const int y = pos / MAP_WIDTH;
+  const Map_cell start = tile_cell(pos);
   // Cell (r, c): r rows and c columns from the start in the drop's direction.
-  auto wall = [&](int r, int c) { return wall_at(x + c * dx, y + r * dy); };
-  auto land = [&](int r, int c) { return index_or_off_map(x + c * dx, y + r * dy); };
+  auto wall = [&](int r, int c) { return wall_at(start.x + c * dx, start.y + r * dy); };
+  auto land = [&](int r, int c) { return index_or_off_map(start.x + c * dx, start.y + r * dy); };
 
   // The path tested on the way: the diagonal neighbour first (unless it is the target), then
   // one more cell when a component is 3.

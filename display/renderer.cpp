@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "display/glyphs.h"
 #include "play/main9.h"
@@ -105,12 +106,23 @@ void lit_looks(int x, int y, const Tile& tile, bool tiles, Look& map_look, Look&
 }
 
 // Whether the cells of con around the ASCII view's map area hold what clear_map_surface puts there,
-// and in which colours. Every other writer of those cells marks them written.
+// and in which colours. Every other writer of those cells marks them written; map_surface_as_remembered
+// finds one that does not.
 struct Surround {
   bool blank = false;
   TCODColor fg, bg;
 };
 Surround surround;
+
+// Calls f(first, end) for the cells of each row of con that lie around the ASCII view's map area.
+template <class F>
+void for_each_surround_row(F f) {
+  TCOD_Console& c = *con->get_data();
+  for (int y = 0; y < c.h; ++y) {
+    TCOD_ConsoleTile* row = &c[{0, y}];
+    f(row + (y < MAP_HEIGHT ? MAP_WIDTH : 0), row + c.w);
+  }
+}
 
 // Redraws every map cell of con (and of the minimap) with its final glyph and colours, each cell
 // written once and directly: putCharEx would check and convert what is known here already. A cell
@@ -135,7 +147,7 @@ void draw_map(bool minimap) {
   const TCOD_ConsoleTile mini_floor = cell_of('.', color_dark_groundF, color_dark_ground);
   const bool revealed = revealdungeon;
   for (int y = 0; y < MAP_HEIGHT; ++y) {
-    Tile* tiles_row = &map_array[y * MAP_WIDTH];
+    Tile* tiles_row = &map_array[tile_index(0, y)];
     TCOD_ConsoleTile* upper = &map[{0, scale * y}];
     TCOD_ConsoleTile* lower = tiles ? &map[{0, 2 * y + 1}] : nullptr;
     TCOD_ConsoleTile* mini_row = &mini[{1, y + 1}];
@@ -240,8 +252,8 @@ void show_tiny_map() {
   TCOD_Console& tiny = *con_tini->get_data();
   assert(56 < tiny.w && 35 < tiny.h);
   for (int r = 0; r < 34; ++r) {
-    const Tile* upper = &map_array[(2 * r + 1) * MAP_WIDTH];
-    const Tile* lower = &map_array[(2 * r + 2) * MAP_WIDTH];
+    const Tile* upper = &map_array[tile_index(0, 2 * r + 1)];
+    const Tile* lower = &map_array[tile_index(0, 2 * r + 2)];
     TCOD_ConsoleTile* blocks = &tiny[{1, r + 1}];
     for (int c = 0; c < 55; ++c) {
       int m = (upper[2 * c].blocked ? 1 : 0) | (upper[2 * c + 1].blocked ? 2 : 0) |
@@ -303,17 +315,29 @@ void clear_map_surface() {
   const TCODColor bg = con->getDefaultBackground();
   // In play these cells hardly ever change: once blank, they are left alone until a writer marks
   // them, for even reading them costs a frame's worth of cache misses after each frame's sleep.
-  if (surround.blank && surround.fg == fg && surround.bg == bg) return;
-  const TCOD_ConsoleTile space{' ', {fg.r, fg.g, fg.b, 255}, {bg.r, bg.g, bg.b, 255}};
-  TCOD_Console& c = *con->get_data();
-  for (int y = 0; y < c.h; ++y) {
-    TCOD_ConsoleTile* row = &c[{0, y}];
-    std::fill(row + (y < MAP_HEIGHT ? MAP_WIDTH : 0), row + c.w, space);
+  if (surround.blank && surround.fg == fg && surround.bg == bg) {
+    assert(map_surface_as_remembered() && "a writer of con around the map area did not mark it written");
+    return;
   }
+  const TCOD_ConsoleTile space = cell_of(' ', fg, bg);
+  for_each_surround_row(
+      [&space](TCOD_ConsoleTile* first, TCOD_ConsoleTile* end) { std::fill(first, end, space); });
   surround = {true, fg, bg};
 }
 
 void mark_surround_written() { surround.blank = false; }
+
+bool map_surface_as_remembered() {
+  if (!surround.blank) return true;
+  const TCOD_ConsoleTile space = cell_of(' ', surround.fg, surround.bg);
+  bool same = true;
+  for_each_surround_row([&space, &same](const TCOD_ConsoleTile* first, const TCOD_ConsoleTile* end) {
+    same = same && std::all_of(first, end, [&space](const TCOD_ConsoleTile& cell) {
+             return std::memcmp(&cell, &space, sizeof cell) == 0;
+           });
+  });
+  return same;
+}
 
 void clear_con() {
   con->clear();

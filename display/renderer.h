@@ -13,6 +13,12 @@ void clear_map_surface();
 // clears them again.
 void mark_surround_written();
 
+// False when a cell of con around the ASCII view's map area no longer holds what clear_map_surface
+// left there, and no writer has marked it written: a writer forgot to. Where asserts are on (the
+// sanitizer build) every clear that leaves the cells as they are checks it; the tests check it after
+// each test.
+bool map_surface_as_remembered();
+
 // Clears all of con, as con->clear() does, and marks its cells written.
 void clear_con();
 

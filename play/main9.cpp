@@ -1,124 +1,102 @@
-// Definitions of the game's global state, in the order of static initialisation.
+// Definitions of the game's global state, in the order of static initialisation. Each global is
+// defined with KYR_GLOBAL, which keeps its start value for restore_play_globals, but the level's.
 #include "play/main9.h"
 
 #include <cstring>
 
-int ROOM_MAX_SIZE = 10;
-int ROOM_MIN_SIZE = 6;
-int MAX_ROOMS = 30;
-int MAX_ROOM_MONSTERS = 3;
-int MAX_TOTAL_MONSTERS = 80;
-bool FOV_LIGHT_WALLS = true;
-int FOV_ALGO = 0;
-int TORCH_RADIUS = 10;
-int MON_RADIUS = 8;
-int BAR_WIDTH = 20;
+#include "play/start_value.h"
+
+KYR_GLOBAL(int, ROOM_MAX_SIZE, 10);
+KYR_GLOBAL(int, ROOM_MIN_SIZE, 6);
+KYR_GLOBAL(int, MAX_ROOMS, 30);
+KYR_GLOBAL(int, MAX_ROOM_MONSTERS, 3);
+KYR_GLOBAL(int, MAX_TOTAL_MONSTERS, 80);
+KYR_GLOBAL(bool, FOV_LIGHT_WALLS, true);
+KYR_GLOBAL(int, FOV_ALGO, 0);
+KYR_GLOBAL(int, TORCH_RADIUS, 10);
+KYR_GLOBAL(int, MON_RADIUS, 8);
+KYR_GLOBAL(int, BAR_WIDTH, 20);
 
 // 1. Colours.
-TCODColor color_dark_wall(0, 0, 50);
-TCODColor color_dark_ground(15, 15, 80);
-TCODColor blood(255, 0, 0);
-TCODColor blood1(200, 0, 0);
-TCODColor blood2(160, 0, 0);
-TCODColor blood3(120, 0, 0);
-TCODColor blood4(100, 0, 0);
-TCODColor color_light_wall(0, 0, 100);
-TCODColor color_light_ground(50, 50, 150);
+KYR_GLOBAL(TCODColor, color_dark_wall, TCODColor(0, 0, 50));
+KYR_GLOBAL(TCODColor, color_dark_ground, TCODColor(15, 15, 80));
+KYR_GLOBAL(TCODColor, blood, TCODColor(255, 0, 0));
+KYR_GLOBAL(TCODColor, blood1, TCODColor(200, 0, 0));
+KYR_GLOBAL(TCODColor, blood2, TCODColor(160, 0, 0));
+KYR_GLOBAL(TCODColor, blood3, TCODColor(120, 0, 0));
+KYR_GLOBAL(TCODColor, blood4, TCODColor(100, 0, 0));
+KYR_GLOBAL(TCODColor, color_light_wall, TCODColor(0, 0, 100));
+KYR_GLOBAL(TCODColor, color_light_ground, TCODColor(50, 50, 150));
 // libtcod's named colours are objects of another unit, perhaps not yet built when these are (a
 // static libtcod): the copies of them here and for the player are written out by value.
-TCODColor color_dark_groundF(127, 127, 127);  // TCODColor::grey
-TCODColor orc(0, 200, 0);
-TCODColor troll(0, 255, 0);
-TCODColor monsterdead(0, 191, 0);  // TCODColor::darkGreen
+KYR_GLOBAL(TCODColor, color_dark_groundF, TCODColor(127, 127, 127));  // TCODColor::grey
+KYR_GLOBAL(TCODColor, orc, TCODColor(0, 200, 0));
+KYR_GLOBAL(TCODColor, troll, TCODColor(0, 255, 0));
+KYR_GLOBAL(TCODColor, monsterdead, TCODColor(0, 191, 0));  // TCODColor::darkGreen
 
 // 2. Off-screen consoles.
-TCODConsole* con = new TCODConsole(220, 140);
-TCODConsole* con_mini = new TCODConsole(112, 72);
-TCODConsole* con_tini = new TCODConsole(112, 72);
-TCODConsole* mesg = new TCODConsole(33, 3);
-TCODConsole* load = new TCODConsole(128, 91);
-TCODConsole* widget_1 = new TCODConsole(4, 1);
-TCODConsole* panel = new TCODConsole(128, 21);
-TCODConsole* r_panel = new TCODConsole(18, 70);
+KYR_GLOBAL(TCODConsole*, con, new TCODConsole(220, 140));
+KYR_GLOBAL(TCODConsole*, con_mini, new TCODConsole(112, 72));
+KYR_GLOBAL(TCODConsole*, con_tini, new TCODConsole(112, 72));
+KYR_GLOBAL(TCODConsole*, mesg, new TCODConsole(33, 3));
+KYR_GLOBAL(TCODConsole*, load, new TCODConsole(128, 91));
+KYR_GLOBAL(TCODConsole*, widget_1, new TCODConsole(4, 1));
+KYR_GLOBAL(TCODConsole*, panel, new TCODConsole(128, 21));
+KYR_GLOBAL(TCODConsole*, r_panel, new TCODConsole(18, 70));
 
 // 3. Field-of-view maps.
-TCODMap* fov_map = new TCODMap(MAP_WIDTH, MAP_HEIGHT);
-TCODMap* fov_map_mons = new TCODMap(MAP_WIDTH, MAP_HEIGHT);
+KYR_GLOBAL(TCODMap*, fov_map, new TCODMap(MAP_WIDTH, MAP_HEIGHT));
+KYR_GLOBAL(TCODMap*, fov_map_mons, new TCODMap(MAP_WIDTH, MAP_HEIGHT));
 
-// 4. Containers.
-std::vector<msg_log> msg_log_list;
+// 4. Containers; the level's, map_array, has no start value to go back to.
+KYR_GLOBAL(std::vector<msg_log>, msg_log_list, {});
 std::vector<Tile> map_array;
-std::vector<Object_player*> myvector;
+KYR_GLOBAL(std::vector<Object_player*>, myvector, {});
 
 // 5. The player's starting values.
-Fighter fighter_component(30, 2, 5, 8);
-Statistics stati(0);
+KYR_GLOBAL(Fighter, fighter_component, Fighter(30, 2, 5, 8));
+KYR_GLOBAL(Statistics, stati, Statistics(0));
 
 // 6. The player, white on black.
-namespace {
-Object_player player_as_defined() {
-  return Object_player(64, 45, '@', TCODColor(255, 255, 255), TCODColor(0, 0, 0), 5, fighter_component,
-                       stati);
-}
-}  // namespace
-Object_player player = player_as_defined();
+KYR_GLOBAL(Object_player, player,
+           Object_player(64, 45, '@', TCODColor(255, 255, 255), TCODColor(0, 0, 0), 5, fighter_component,
+                         stati));
 
-// 7. The monsters.
+// 7. The monsters, the level's.
 std::vector<Object_monster> monvector;
 
 // 8. The behaviour object.
-BasicMonster orc_ai;
+KYR_GLOBAL(BasicMonster, orc_ai, BasicMonster());
 
 // 9. Rolled sets of the creation screen.
-std::vector<tempnumst> tempnumbers;
+KYR_GLOBAL(std::vector<tempnumst>, tempnumbers, {});
 
 // Flags and play state (zero-initialised but for their start values).
-int bigg = VIEW_ASCII;
-int bigg2 = 0;
-int bigg3 = 0;
-int stance_pos = 1;
-bool revealdungeon = false;
-bool debug = false;
-bool fov_recompute = false;
-int off_xx = 0;
-int off_yy = 0;
-TCOD_mouse_t mousez = {};
+KYR_GLOBAL(int, bigg, VIEW_ASCII);
+KYR_GLOBAL(int, bigg2, 0);
+KYR_GLOBAL(int, bigg3, 0);
+KYR_GLOBAL(int, stance_pos, 1);
+KYR_GLOBAL(bool, revealdungeon, false);
+KYR_GLOBAL(bool, debug, false);
+KYR_GLOBAL(bool, fov_recompute, false);
+KYR_GLOBAL(int, off_xx, 0);
+KYR_GLOBAL(int, off_yy, 0);
+KYR_GLOBAL(TCOD_mouse_t, mousez, {});
 
-int game_state = 0;
-int alreadydead = 0;
-int killall = 0;
-int init = 0;
-int m_x = 0;
-int m_y = 0;
+KYR_GLOBAL(int, game_state, 0);
+KYR_GLOBAL(int, alreadydead, 0);
+int killall = 0;  // the level's
+int init = 0;     // the level's
+KYR_GLOBAL(int, m_x, 0);
+KYR_GLOBAL(int, m_y, 0);
 
-// Every global that play changes, but the level's, has its line here, in the order of the definitions above.
 void restore_play_globals() {
-  blood = TCODColor(255, 0, 0);
-  msg_log_list.clear();
-  myvector.clear();
   // The player's cell is the level's.
   const int x = player.x;
   const int y = player.y;
-  player = player_as_defined();
+  restore_start_values();
   player.x = x;
   player.y = y;
-  tempnumbers.clear();
-
-  bigg = VIEW_ASCII;
-  bigg2 = 0;
-  bigg3 = 0;
-  stance_pos = 1;
-  revealdungeon = false;
-  debug = false;
-  fov_recompute = false;
-  off_xx = 0;
-  off_yy = 0;
-  mousez = {};
-
-  game_state = 0;
-  alreadydead = 0;
-  m_x = 0;
-  m_y = 0;
 }
 
 void set_start_of_play() {

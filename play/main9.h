@@ -102,10 +102,9 @@ extern int init;         // levels generated so far
 extern int m_x;          // the player's pending step
 extern int m_y;
 
-// Puts every global that play changes back to the value it is defined with, all but the level
-// (map_array, monvector, killall, init and the player's cell), which is the level generator's:
-// the player's record, myvector, the message log, the rolled sets, the renderer's tint, the view
-// and mode flags and the play state.
+// Puts every global back to the start value its definition in main9.cpp gives it, all but the level
+// (map_array, monvector, killall, init and the player's cell), which is the level generator's. A
+// global defined there with KYR_GLOBAL is put back by its definition alone.
 void restore_play_globals();
 
 // The values play starts with, set once by start-up after the first level: restore_play_globals,

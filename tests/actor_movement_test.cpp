@@ -7,7 +7,7 @@
 
 class Actor_movement : public Game_fixture {
  protected:
-  Tile& tile(int x, int y) { return map_array[y * MAP_WIDTH + x]; }
+  Tile& tile(int x, int y) { return map_array[tile_index(x, y)]; }
 };
 
 // Guards against the pick-up running only after a successful step, or wearing a tile below 1.
@@ -133,7 +133,7 @@ TEST_F(Actor_movement, MonsterSidestep) {
     reset_globals();
     carve(5, 5, 15, 15);
     int i = add_monster(10, 10);
-    for (auto [wx, wy] : c.walls) map_array[wy * MAP_WIDTH + wx] = Tile(1, 1);
+    for (auto [wx, wy] : c.walls) map_array[tile_index(wx, wy)] = Tile(1, 1);
     for (auto [mx, my] : c.monsters) add_monster(mx, my);
     monvector[i].stuck = true;
     Stdout_capture out;

@@ -7,8 +7,7 @@
 
 class Blood : public Game_fixture {
  protected:
-  Tile& tile(int x, int y) { return map_array[y * MAP_WIDTH + x]; }
-  static int index(int x, int y) { return y * MAP_WIDTH + x; }
+  Tile& tile(int x, int y) { return map_array[tile_index(x, y)]; }
   Object_monster victim(int x, int y) {
     return Object_monster(x, y, 'o', orc, TCODColor::black, 4, Fighter(10, 0, 3, 2));
   }
@@ -35,8 +34,8 @@ TEST_F(Blood, StraightFlights) {
     SCOPED_TRACE(c.name);
     std::vector<Tile> saved = map_array;
     for (int k : c.walls) tile(50 + k * c.dx, 30 + k * c.dy) = Tile(1, 1);
-    EXPECT_EQ(fly_blood_fly_h(c.dy, c.dx, index(50, 30), c.sdir),
-              index(50 + c.land * c.dx, 30 + c.land * c.dy));
+    EXPECT_EQ(fly_blood_fly_h(c.dy, c.dx, tile_index(50, 30), c.sdir),
+              tile_index(50 + c.land * c.dx, 30 + c.land * c.dy));
     map_array = saved;
   }
 }
@@ -70,8 +69,8 @@ TEST_F(Blood, DiagonalFlights) {
                                       << c.xdir << ", " << c.walls.size() << " walls");
       std::vector<Tile> saved = map_array;
       for (auto [r, col] : c.walls) tile(50 + col * dx, 30 + r * dy) = Tile(1, 1);
-      EXPECT_EQ(fly_blood_fly_d(dy, dx, index(50, 30), c.ydir, c.xdir),
-                index(50 + c.land_c * dx, 30 + c.land_r * dy));
+      EXPECT_EQ(fly_blood_fly_d(dy, dx, tile_index(50, 30), c.ydir, c.xdir),
+                tile_index(50 + c.land_c * dx, 30 + c.land_r * dy));
       map_array = saved;
     }
   }
@@ -81,17 +80,17 @@ TEST_F(Blood, DiagonalFlights) {
 // the row above, one past row 0 outside the grid.
 TEST_F(Blood, FlightsOffTheMap) {
   carve(0, 0, 109, 69);
-  EXPECT_EQ(fly_blood_fly_h(0, -1, index(0, 5), 3), BLOOD_OFF_MAP);
-  EXPECT_EQ(fly_blood_fly_h(0, -1, index(1, 5), 3), BLOOD_OFF_MAP);
-  EXPECT_EQ(fly_blood_fly_h(0, -1, index(1, 5), 1), BLOOD_OFF_MAP);
-  EXPECT_EQ(fly_blood_fly_h(0, 1, index(108, 5), 2), BLOOD_OFF_MAP);
-  EXPECT_EQ(fly_blood_fly_h(1, 0, index(5, 69), 1), BLOOD_OFF_MAP);
-  EXPECT_EQ(fly_blood_fly_h(-1, 0, index(5, 2), 3), BLOOD_OFF_MAP);
-  EXPECT_EQ(fly_blood_fly_h(-1, 0, index(5, 2), 1), index(5, 0));
-  EXPECT_EQ(fly_blood_fly_d(-1, -1, index(1, 1), 3, 3), BLOOD_OFF_MAP);
-  EXPECT_EQ(fly_blood_fly_d(-1, -1, index(1, 1), 1, 1), index(0, 0));
-  EXPECT_EQ(fly_blood_fly_d(1, 1, index(108, 30), 1, 3), BLOOD_OFF_MAP);
-  EXPECT_EQ(fly_blood_fly_d(1, -1, index(3, 68), 3, 1), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_h(0, -1, tile_index(0, 5), 3), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_h(0, -1, tile_index(1, 5), 3), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_h(0, -1, tile_index(1, 5), 1), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_h(0, 1, tile_index(108, 5), 2), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_h(1, 0, tile_index(5, 69), 1), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_h(-1, 0, tile_index(5, 2), 3), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_h(-1, 0, tile_index(5, 2), 1), tile_index(5, 0));
+  EXPECT_EQ(fly_blood_fly_d(-1, -1, tile_index(1, 1), 3, 3), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_d(-1, -1, tile_index(1, 1), 1, 1), tile_index(0, 0));
+  EXPECT_EQ(fly_blood_fly_d(1, 1, tile_index(108, 30), 1, 3), BLOOD_OFF_MAP);
+  EXPECT_EQ(fly_blood_fly_d(1, -1, tile_index(3, 68), 3, 1), BLOOD_OFF_MAP);
 }
 
 // Guards against draws out of order, trace lines that do not match the rolls, wrong amounts,
@@ -108,11 +107,11 @@ TEST_F(Blood, SplatterFollowsTheRolls) {
     TCODRandom ref(seed);
 
     std::vector<int> want(map_array.size(), 0);
-    want[index(50, 30)] = 6;
+    want[tile_index(50, 30)] = 6;
     int spared = ref.getInt(1, 4);
     const int nx[5] = {0, 50, 50, 51, 49}, ny[5] = {0, 29, 31, 30, 30};
     for (int n = 1; n <= 4; ++n)
-      if (n != spared) want[index(nx[n], ny[n])] += 3;
+      if (n != spared) want[tile_index(nx[n], ny[n])] += 3;
     int drops = ref.getInt(1, 5);
     std::vector<std::string> lines{"splats number(1-5): " + std::to_string(drops)};
     for (int i = 0; i < drops; ++i) {
@@ -131,7 +130,7 @@ TEST_F(Blood, SplatterFollowsTheRolls) {
         rows = ydir;
         cols = xdir;
       }
-      want[index(50 + cols * dir_dx[dir], 30 + rows * dir_dy[dir])] += 2;
+      want[tile_index(50 + cols * dir_dx[dir], 30 + rows * dir_dy[dir])] += 2;
     }
 
     Object_monster m = victim(50, 30);

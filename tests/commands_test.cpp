@@ -278,7 +278,7 @@ TEST_F(Commands, RegenerateRevivesTheDeadPlayer) {
   EXPECT_FALSE(tile_at(player.x, player.y).blocked);
   for (int y = 0; y < MAP_HEIGHT; ++y) {
     for (int x = 0; x < MAP_WIDTH; ++x) {
-      const Tile& t = map_array[y * MAP_WIDTH + x];
+      const Tile& t = map_array[tile_index(x, y)];
       ASSERT_EQ(fov_map->isWalkable(x, y), !t.blocked) << x << "," << y;
       ASSERT_EQ(fov_map_mons->isWalkable(x, y), !t.blocked) << x << "," << y;
       ASSERT_EQ(fov_map_mons->isTransparent(x, y), !t.block_sight) << x << "," << y;

@@ -33,7 +33,7 @@ TEST_F(Level_generator, RectGeometry) {
   for (int y = 4; y <= 15; ++y) {
     for (int x = 9; x <= 18; ++x) {
       bool floor = x >= 11 && x <= 16 && y >= 6 && y <= 13;
-      EXPECT_EQ(map_array[y * MAP_WIDTH + x].blocked, !floor) << x << "," << y;
+      EXPECT_EQ(map_array[tile_index(x, y)].blocked, !floor) << x << "," << y;
     }
   }
 }
@@ -72,15 +72,15 @@ TEST_F(Level_generator, IntersectTraceLine) {
 TEST_F(Level_generator, TunnelsCarveFromEndToEnd) {
   create_h_tunnel(20, 40, 10);
   create_v_tunnel(10, 30, 40);
-  for (int x = 20; x <= 40; ++x) EXPECT_FALSE(map_array[10 * MAP_WIDTH + x].blocked);
-  for (int y = 10; y <= 30; ++y) EXPECT_FALSE(map_array[y * MAP_WIDTH + 40].blocked);
-  EXPECT_TRUE(map_array[10 * MAP_WIDTH + 19].blocked);
-  EXPECT_TRUE(map_array[10 * MAP_WIDTH + 41].blocked);
-  EXPECT_TRUE(map_array[31 * MAP_WIDTH + 40].blocked);
+  for (int x = 20; x <= 40; ++x) EXPECT_FALSE(map_array[tile_index(x, 10)].blocked);
+  for (int y = 10; y <= 30; ++y) EXPECT_FALSE(map_array[tile_index(40, y)].blocked);
+  EXPECT_TRUE(map_array[tile_index(19, 10)].blocked);
+  EXPECT_TRUE(map_array[tile_index(41, 10)].blocked);
+  EXPECT_TRUE(map_array[tile_index(40, 31)].blocked);
   // Reversed ends carve the same cells, and floor already there becomes fresh floor.
-  map_array[10 * MAP_WIDTH + 25].blood_level = 4;
+  map_array[tile_index(25, 10)].blood_level = 4;
   create_h_tunnel(40, 20, 10);
-  EXPECT_EQ(map_array[10 * MAP_WIDTH + 25].blood_level, 0);
+  EXPECT_EQ(map_array[tile_index(25, 10)].blood_level, 0);
 }
 
 // A level from a known generator state keeps every invariant of a fresh level.
@@ -94,18 +94,18 @@ TEST_F(Level_generator, LevelInvariants) {
     ASSERT_EQ(map_array.size(), 7700u);
     for (int x = 0; x < MAP_WIDTH; ++x) {
       EXPECT_TRUE(map_array[x].blocked);
-      EXPECT_TRUE(map_array[69 * MAP_WIDTH + x].blocked);
+      EXPECT_TRUE(map_array[tile_index(x, 69)].blocked);
     }
     for (int y = 0; y < MAP_HEIGHT; ++y) {
-      EXPECT_TRUE(map_array[y * MAP_WIDTH].blocked);
-      EXPECT_TRUE(map_array[y * MAP_WIDTH + 109].blocked);
+      EXPECT_TRUE(map_array[tile_index(0, y)].blocked);
+      EXPECT_TRUE(map_array[tile_index(109, y)].blocked);
     }
     EXPECT_LE(monvector.size(), 82u);
     EXPECT_EQ(killall, static_cast<int>(monvector.size()));
     EXPECT_EQ(init, 1);
-    EXPECT_FALSE(map_array[player.y * MAP_WIDTH + player.x].blocked);
+    EXPECT_FALSE(map_array[tile_index(player.x, player.y)].blocked);
     for (const Object_monster& m : monvector) {
-      EXPECT_FALSE(map_array[m.y * MAP_WIDTH + m.x].blocked);
+      EXPECT_FALSE(map_array[tile_index(m.x, m.y)].blocked);
       EXPECT_FALSE(m.x == player.x && m.y == player.y);
       EXPECT_TRUE(m.alive);
       EXPECT_EQ(m.ai, &orc_ai);
@@ -131,7 +131,7 @@ TEST_F(Level_generator, DrawOrderMatchesASecondGenerator) {
   std::vector<bool> open(MAP_WIDTH * MAP_HEIGHT, false);
   auto dig = [&open](int x1, int y1, int x2, int y2) {
     for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-      for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) open[y * MAP_WIDTH + x] = true;
+      for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) open[tile_index(x, y)] = true;
   };
   for (int a = 0; a < 30; ++a) {
     int w = ref.getInt(6, 10);
@@ -269,7 +269,7 @@ TEST_F(Level_generator, OneRoomLevel) {
   for (const Tile& t : map_array) open += !t.blocked;
   EXPECT_GE(open, 25);
   EXPECT_LE(open, 81);
-  EXPECT_FALSE(map_array[player.y * MAP_WIDTH + player.x].blocked);
+  EXPECT_FALSE(map_array[tile_index(player.x, player.y)].blocked);
 }
 
 TEST_F(Level_generator, PlaceObjectsCap) {

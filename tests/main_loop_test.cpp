@@ -475,7 +475,7 @@ TEST_F(Main_loop, MapShowsOnEveryPassWithoutAKey) {
   } passes[] = {{0, color_light_ground}, {4, blood1}};
   for (const Case& c : passes) {
     SCOPED_TRACE(c.blood);
-    map_array[20 * MAP_WIDTH + 21].blood_level = c.blood;
+    map_array[tile_index(21, 20)].blood_level = c.blood;
     ASSERT_TRUE(main_loop_pass());
     for (TCODConsole* console : {con, TCODConsole::root}) {
       EXPECT_EQ(console->getChar(21, 20), '.');

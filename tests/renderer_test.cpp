@@ -41,7 +41,7 @@ class Renderer : public Game_fixture {
     player.x = 20;
     player.y = 10;
   }
-  Tile& tile(int x, int y) { return map_array[y * MAP_WIDTH + x]; }
+  Tile& tile(int x, int y) { return map_array[tile_index(x, y)]; }
   void render() {
     fov_recompute = true;
     render_all();
@@ -475,6 +475,7 @@ TEST_F(Renderer, MapSurfaceClearAsConsoleClearAroundTheMapArea) {
                        TCODColor(3, rng.getInt(0, 255), 5));
       }
     }
+    mark_surround_written();  // the junk's writer
     TCODConsole before(220, 140);
     TCODConsole::blit(con, 0, 0, 220, 140, &before, 0, 0, 1.0f, 1.0f);
     TCODConsole cleared(220, 140);
@@ -538,6 +539,37 @@ TEST_F(Renderer, EveryWriterOfTheSurroundMarksIt) {
         ASSERT_EQ(std::memcmp(&got, &space, sizeof got), 0) << "(" << x << ", " << y << ") holds " << got.ch;
       }
     }
+  }
+}
+
+// Guards against a writer of con's cells around the ASCII view's map area that does not mark them
+// written, whose cells the next clear would leave on con unseen: the check finds a cell anywhere
+// around the map area, and in a build with asserts the clear that relies on it stops there.
+TEST_F(Renderer, AnUnmarkedWriteAroundTheMapAreaIsFound) {
+  struct Case {
+    const char* name;
+    int x, y;
+    bool found;
+  } cases[] = {
+      {"right of the map area, top row", 110, 0, true}, {"con's top-right corner", 219, 0, true},
+      {"below the map area, left edge", 0, 70, true},   {"con's bottom-right corner", 219, 139, true},
+      {"below the map area's corner", 109, 70, true},   {"the map area's last cell", 109, 69, false},
+  };
+#ifndef NDEBUG
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_map_surface();
+    ASSERT_TRUE(map_surface_as_remembered());
+    con->putCharEx(c.x, c.y, 'x', TCODColor::red, TCODColor::blue);  // a writer that does not mark
+    EXPECT_EQ(map_surface_as_remembered(), !c.found);
+#ifndef NDEBUG
+    if (c.found) {
+      EXPECT_DEATH(clear_map_surface(), "did not mark it written");
+    }
+#endif
+    mark_surround_written();
   }
 }
 

@@ -123,7 +123,7 @@ class Record {
     for (int y = 0; y < MAP_HEIGHT; ++y) {
       std::string walls, seen, blood, odd;
       for (int x = 0; x < MAP_WIDTH; ++x) {
-        const Tile& t = map_array[y * MAP_WIDTH + x];
+        const Tile& t = map_array[tile_index(x, y)];
         walls += t.blocked ? (t.block_sight ? '#' : 'b') : (t.block_sight ? 's' : '.');
         seen += small(t.explored, x, "explored", odd);
         blood += small(t.blood_level, x, "blood", odd);

@@ -85,10 +85,9 @@ TEST(Globals, TuningValues) {
 
 class Start_of_play : public Game_fixture {};
 
-// A global that play changes and the start of play leaves as it is carries one test's play into
-// the next; one that it gives another value than its definition starts the tests elsewhere than the
-// game. Every such global is dirtied here, the level too, which must be kept: start-up sets the
-// start of play after the first level.
+// A global that the start of play gives another value than the game's own starts the tests
+// elsewhere than the game; the level must be kept, for start-up sets the start of play after the
+// first level. That a global added later goes back too is Start_values'.
 TEST_F(Start_of_play, PutsBackEveryGlobalPlayChangesButTheLevel) {
   struct Global {
     const char* name;
@@ -99,7 +98,11 @@ TEST_F(Start_of_play, PutsBackEveryGlobalPlayChangesButTheLevel) {
     return Global{name, [&global, dirty] { global = dirty; },
                   [&global, started] { return global == started; }};
   };
+  TCODConsole* const map_surface = con;
   const Global globals[] = {
+      value("TORCH_RADIUS", TORCH_RADIUS, 3, 10),
+      value("orc", orc, TCODColor::blue, TCODColor(0, 200, 0)),
+      value("con", con, con_mini, map_surface),
       value("blood", blood, TCODColor::blue, TCODColor(255, 0, 0)),
       {"msg_log_list", [] { msg_log_list.emplace_back(); }, [] { return msg_log_list.empty(); }},
       {"myvector", [] { myvector.push_back(nullptr); },
@@ -279,8 +282,8 @@ Start_up_result run_start_up() {
   r.replay_monsters = static_cast<int>(monvector.size());
   for (int y = 0; y < MAP_HEIGHT; ++y) {
     for (int x = 0; x < MAP_WIDTH; ++x) {
-      const Tile& t = level[y * MAP_WIDTH + x];
-      r.tiles_unlike_replay += t.blocked != map_array[y * MAP_WIDTH + x].blocked;
+      const Tile& t = level[tile_index(x, y)];
+      r.tiles_unlike_replay += t.blocked != map_array[tile_index(x, y)].blocked;
       for (TCODMap* m : {fov_map, fov_map_mons})
         r.views_unlike_tiles += m->isTransparent(x, y) == t.block_sight || m->isWalkable(x, y) == t.blocked;
     }

@@ -1,7 +1,8 @@
-// The tile records, the off-map rule (tile_at, wall_at, tile_ptr), the movement test and the
-// field-of-view copy.
+// The tile records, the place of a cell in the grid, the off-map rule (tile_at, wall_at, tile_ptr),
+// the movement test and the field-of-view copy.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "play/main9.h"
 #include "tests/support/test_support.h"
@@ -21,6 +22,27 @@ TEST_F(Tile_map, TileConstructors) {
   Tile filler;
   EXPECT_FALSE(filler.blocked);
   EXPECT_FALSE(filler.block_sight);
+}
+
+// Guards against an index into map_array that gives two cells one tile, or lays a row out of order:
+// the renderer walks each row through a pointer to the row's first tile, and blood turns indices back
+// into cells.
+TEST_F(Tile_map, EveryCellHasATileOfItsOwnRowByRow) {
+  std::vector<int> cells_at(MAP_WIDTH * MAP_HEIGHT, 0);
+  int wrong = 0;
+  for (int y = 0; y < MAP_HEIGHT; ++y) {
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      const int i = tile_index(x, y);
+      ASSERT_TRUE(i >= 0 && i < MAP_WIDTH * MAP_HEIGHT) << "(" << x << ", " << y << ") at " << i;
+      ++cells_at[i];
+      const Map_cell back = tile_cell(i);
+      const bool right =
+          i == tile_index(0, y) + x && back.x == x && back.y == y && tile_ptr(x, y) == &map_array[i];
+      if (!right && wrong++ == 0) ADD_FAILURE() << "first wrong cell: (" << x << ", " << y << ") at " << i;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(std::count(cells_at.begin(), cells_at.end(), 1), MAP_WIDTH * MAP_HEIGHT);
 }
 
 // Guards against forming an index for cells off the map, which would wrap to the next row.
@@ -85,12 +107,12 @@ TEST_F(Tile_map, IsBlockedPrintsOnceForStackedMonsters) {
 
 TEST_F(Tile_map, FillFovMapFollowsTheTiles) {
   carve(10, 10, 20, 15);
-  map_array[12 * MAP_WIDTH + 12].block_sight = true;  // sight blocked, walkable
+  map_array[tile_index(12, 12)].block_sight = true;  // sight blocked, walkable
   TCODMap map(MAP_WIDTH, MAP_HEIGHT);
   fill_fov_map(&map);
   for (int y = 0; y < MAP_HEIGHT; ++y) {
     for (int x = 0; x < MAP_WIDTH; ++x) {
-      const Tile& t = map_array[y * MAP_WIDTH + x];
+      const Tile& t = map_array[tile_index(x, y)];
       ASSERT_EQ(map.isWalkable(x, y), !t.blocked) << x << "," << y;
       ASSERT_EQ(map.isTransparent(x, y), !t.block_sight) << x << "," << y;
     }
@@ -117,7 +139,7 @@ TEST_F(Tile_map, ViewsStayInsideTheirBoxAndReachItsEdge) {
       int reach = 0;
       for (int cy = 0; cy < MAP_HEIGHT; ++cy) {
         for (int cx = cy % 5; cx < MAP_WIDTH; cx += 5) {  // every fifth cell of each row
-          if (map_array[cy * MAP_WIDTH + cx].blocked) continue;
+          if (map_array[tile_index(cx, cy)].blocked) continue;
           map.computeFov(cx, cy, radius, FOV_LIGHT_WALLS, static_cast<TCOD_fov_algorithm_t>(FOV_ALGO));
           for (int y = 0; y < MAP_HEIGHT; ++y) {
             for (int x = 0; x < MAP_WIDTH; ++x) {

@@ -20,7 +20,7 @@ void Object_player::move(int dx, int dy) {
   if (!is_blocked(x + dx, y + dy)) {
     x += dx;
     y += dy;
-    Tile& tile = map_array[y * MAP_WIDTH + x];  // an unblocked cell is on the map
+    Tile& tile = map_array[tile_index(x, y)];  // an unblocked cell is on the map
     if (blood_carried > 0 && blood_carried >= tile.blood_level) tile.blood_level = blood_carried;
   }
 
@@ -30,7 +30,7 @@ void Object_player::move(int dx, int dy) {
   clamp_to_edge(y, y < 0, 0);
 
   // Pick-up: the feet take the tile's blood and wear the tile down, never below 1.
-  Tile& under = map_array[y * MAP_WIDTH + x];
+  Tile& under = map_array[tile_index(x, y)];
   blood_carried = under.blood_level;
   if (under.blood_level > 1) --under.blood_level;
 }

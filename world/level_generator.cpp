@@ -23,15 +23,15 @@ bool Rect::intersect(Rect& other) {
 
 void create_room(Rect room) {
   for (int y = room.y1 + 1; y < room.y2; ++y)
-    for (int x = room.x1 + 1; x < room.x2; ++x) map_array[y * MAP_WIDTH + x] = Tile(0, 0);
+    for (int x = room.x1 + 1; x < room.x2; ++x) map_array[tile_index(x, y)] = Tile(0, 0);
 }
 
 void create_h_tunnel(int x1, int x2, int y) {
-  for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) map_array[y * MAP_WIDTH + x] = Tile(0, 0);
+  for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) map_array[tile_index(x, y)] = Tile(0, 0);
 }
 
 void create_v_tunnel(int y1, int y2, int x) {
-  for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) map_array[y * MAP_WIDTH + x] = Tile(0, 0);
+  for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) map_array[tile_index(x, y)] = Tile(0, 0);
 }
 
 Object_monster spawn_monster(int x, int y, bool troll_kind) {
@@ -94,7 +94,7 @@ void draw_loading_screen(int k) {
 void make_map(Object_player& player) {
   map_array.resize(MAP_WIDTH * MAP_HEIGHT);
   for (int y = 0; y < MAP_HEIGHT; ++y)
-    for (int x = 0; x < MAP_WIDTH; ++x) map_array[y * MAP_WIDTH + x] = Tile(1, 1);
+    for (int x = 0; x < MAP_WIDTH; ++x) map_array[tile_index(x, y)] = Tile(1, 1);
 
   std::vector<Rect> rooms;
   int num_rooms = 0;

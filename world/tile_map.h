@@ -1,5 +1,5 @@
-// The level grid: the tile record, the off-map rule, the movement test, the
-// copy of the grid into a field-of-view map and the box that holds a view.
+// The level grid: the tile record, the place of a cell in the grid, the off-map rule, the movement
+// test, the copy of the grid into a field-of-view map and the box that holds a view.
 #pragma once
 
 #include <cstdlib>
@@ -18,6 +18,17 @@ struct Tile {
   Tile();  // clean, unexplored floor: only the filler when the grid is sized
   Tile(int blocked, int block_sight);
 };
+
+// Where cell (x, y) lies in map_array: row by row, each row's cells one after the other. Every
+// index into map_array comes from here; a loop that walks a row through a pointer takes it at
+// tile_index(0, y). (x, y) must lie on the map.
+constexpr int tile_index(int x, int y) { return y * MAP_WIDTH + x; }
+
+// A cell of the map; tile_cell gives the cell that tile_index puts at an index.
+struct Map_cell {
+  int x, y;
+};
+constexpr Map_cell tile_cell(int index) { return {index % MAP_WIDTH, index / MAP_WIDTH}; }
 
 // True when (x, y) lies on the 110 x 70 map.
 bool in_map(int x, int y);

@@ -29,7 +29,11 @@ void reset_console(TCODConsole* c) {
   c->setDefaultBackground(TCODColor::black);
   c->setAlignment(TCOD_LEFT);
   c->setBackgroundFlag(TCOD_BKGND_NONE);
-  c->clear();
+  if (c == con) {
+    clear_con();  // as the game clears it, so that the renderer's memory of con follows
+  } else {
+    c->clear();
+  }
 }
 
 }  // namespace
@@ -46,7 +50,6 @@ void reset_globals() {
 
   for (TCODConsole* c : {con, con_mini, con_tini, mesg, load, widget_1, panel, r_panel}) reset_console(c);
   if (TCODConsole::root) reset_console(TCODConsole::root);
-  mark_surround_written();  // con was cleared behind the renderer's back
   for (int i = 1; i <= 5; ++i) {
     TCODConsole::setColorControl(static_cast<TCOD_colctrl_t>(i), TCODColor::white, TCODColor::black);
   }
@@ -62,7 +65,7 @@ void reset_globals() {
 
 void carve(int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) map_array[y * MAP_WIDTH + x] = Tile(0, 0);
+    for (int x = x1; x <= x2; ++x) map_array[tile_index(x, y)] = Tile(0, 0);
 }
 
 void refill_fov() {
@@ -247,7 +250,11 @@ Real_pauses::Real_pauses() : before_(sleep_hook) { sleep_hook = nullptr; }
 Real_pauses::~Real_pauses() { sleep_hook = before_; }
 
 void Game_fixture::SetUp() { reset_globals(); }
-void Game_fixture::TearDown() { reset_globals(); }
+void Game_fixture::TearDown() {
+  EXPECT_TRUE(map_surface_as_remembered())
+      << "a writer of con's cells around the ASCII view's map area did not mark them written";
+  reset_globals();
+}
 
 std::ostream& operator<<(std::ostream& os, const TCODColor& c) {
   return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";

@@ -100,7 +100,8 @@ class Real_pauses {
 // Scripted mouse state for the mouse look (cell cx, cy; left button held or not).
 void set_mouse(int cx, int cy, bool lbutton);
 
-// A fixture that resets the globals before and after every test.
+// A fixture that resets the globals before and after every test; after it, it checks that con holds
+// what the renderer remembers of it (map_surface_as_remembered).
 class Game_fixture : public ::testing::Test {
  protected:
   void SetUp() override;
