@@ -216,6 +216,8 @@ void finish_trace() {
 
 void add_error_line(const std::string& line) {
   const size_t length = error_length.load();
+  // A full buffer keeps the lines it has: each ends at its line end.
+  if (length >= sizeof error_lines - 1) return;
   const size_t n = std::min(line.size(), sizeof error_lines - 1 - length);
   std::memcpy(error_lines + length, line.data(), n);
   error_lines[length + n] = '\n';
