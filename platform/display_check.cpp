@@ -255,10 +255,8 @@ std::string video_problem(int error) {
 std::string window_problem(int error, const std::string& why) {
   if (TCOD_sys_get_sdl_window()) return "";
   const std::string shortage = shortage_after_failure(error);
-  std::string said = why;
-  std::replace(said.begin(), said.end(), '\n', ' ');
   const std::string failed =
-      "the window could not open" + (said.empty() ? "" : " (" + one_line(said, 300) + ")");
+      "the window could not open" + (why.empty() ? "" : " (" + message_line(why) + ")");
   if (!shortage.empty()) return shortage + ": " + failed;
   return failed + DISPLAY_REMEDY;
 }

@@ -1,6 +1,7 @@
 // Outside text escaped and cut for one line.
 #include "platform/one_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -36,6 +37,12 @@ size_t utf8_length(const std::string& text, size_t i) {
 }
 
 }  // namespace
+
+std::string message_line(const std::string& message, size_t most) {
+  std::string text = message;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return one_line(text, most);
+}
 
 std::string one_line(const std::string& text, size_t most) {
   std::string line;

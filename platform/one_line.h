@@ -13,3 +13,7 @@ constexpr size_t ONE_LINE_MOST = 100;
 // (\n, \r, \t, \\, \xHH), cut after most bytes of text at a character's end and the cut marked
 // ("... (N bytes in all)").
 std::string one_line(const std::string& text, size_t most = ONE_LINE_MOST);
+
+// A library's message (libtcod's, an exception's) for one line: its line breaks read as spaces,
+// the rest as one_line makes it, cut after most bytes.
+std::string message_line(const std::string& message, size_t most = 3 * ONE_LINE_MOST);

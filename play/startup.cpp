@@ -1,7 +1,6 @@
 // Start-up and the run of the program from the title menu to the end of play.
 #include "play/startup.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <new>
@@ -29,9 +28,7 @@ std::string cannot_start(const std::string& what) { return "kyr: cannot start: "
 std::string failure_line(bool started, const std::exception& error, int error_number) {
   const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
   const std::string shortage = shortage_after_failure(memory ? ENOMEM : error_number);
-  std::string said = error.what();
-  std::replace(said.begin(), said.end(), '\n', ' ');
-  const std::string what = (shortage.empty() ? "" : shortage + ": ") + one_line(said, 300);
+  const std::string what = (shortage.empty() ? "" : shortage + ": ") + message_line(error.what());
   if (!started) return cannot_start(what);
   return "kyr: the game stopped: " + what;
 }
