@@ -193,12 +193,6 @@ namespace {
 
 constexpr uint32_t START_UP_SEED = 4242;
 
-// The folder of the game's font sheet, where the game runs from.
-std::string font_folder() {
-  const std::string font = KYR_FONT_PATH;
-  return font.substr(0, font.rfind('/'));
-}
-
 // The state static initialisation leaves, as far as the tests have changed it.
 void restore_static_initialisation() {
   restore_play_globals();
@@ -239,7 +233,7 @@ const int DRAWN_CODES[4] = {'A', WALL_OPEN_CORNER, TILE_TL_BASE + TILE_PLAYER, T
 
 Start_up_result run_start_up() {
   Start_up_result r{};
-  if (chdir(font_folder().c_str()) != 0) return r;  // the game runs from its folder
+  if (chdir(game_folder().c_str()) != 0) return r;  // the game runs from its folder
   restore_static_initialisation();
   seed_generator(START_UP_SEED);
   {
@@ -408,7 +402,7 @@ int full_small_pipe_on(std::initializer_list<int> fds) {
 // game's folder, with the state static initialisation leaves.
 void as_the_game_starts() {
   close_root_console();
-  if (chdir(font_folder().c_str()) != 0) std::_Exit(3);
+  if (chdir(game_folder().c_str()) != 0) std::_Exit(3);
   restore_static_initialisation();
 }
 

@@ -416,8 +416,7 @@ TEST(Trace, GameWhoseTraceCannotBeWrittenSaysSoAndEndsWithOne) {
         alarm(20);
         const int report = dup(STDERR_FILENO);
         close_root_console();
-        const std::string font = KYR_FONT_PATH;
-        if (chdir(font.substr(0, font.rfind('/')).c_str()) != 0) std::_Exit(3);  // the game's folder
+        if (chdir(game_folder().c_str()) != 0) std::_Exit(3);
         const int full = open("/dev/full", O_WRONLY);
         FILE* errors = std::tmpfile();
         if (full < 0 || !errors || dup2(full, STDOUT_FILENO) < 0 || dup2(fileno(errors), STDERR_FILENO) < 0)

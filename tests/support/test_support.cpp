@@ -17,6 +17,11 @@
 
 Object_player* player_at_static_init = nullptr;
 
+std::string game_folder() {
+  const std::string font = KYR_FONT_PATH;
+  return font.substr(0, font.rfind('/'));
+}
+
 void seed_generator(uint32_t seed) {
   TCODRandom seeded(seed);
   TCODRandom::getInstance()->restore(&seeded);

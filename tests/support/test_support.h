@@ -19,6 +19,9 @@ extern Object_player* player_at_static_init;
 // Puts libtcod's default generator into the state of a fresh generator with this seed.
 void seed_generator(uint32_t seed);
 
+// The folder of the game's font sheet, where the game runs from.
+std::string game_folder();
+
 // Resets every global to its value right after start-up, with an all-wall map,
 // no monsters, an empty log, clean consoles, no input hooks, no mouse presses noted and instant
 // pauses.
