@@ -11,9 +11,13 @@ cell_has_colour() {
   convert "$1" -crop "8x8+$(($2 * 8))+$(($3 * 8))" +repage txt:- | grep -q " $hex "
 }
 
-# The first prompt of a combat turn is on the screen: its black-on-white line on row 86. The search
-# for combat looks after every step: only that cell is read from the window.
-first_prompt_up() { window_pixels $((64 * 8)) $((86 * 8)) 8 8 | grep -q -x '255,255,255'; }
+# The first prompt of a combat turn is on the screen: its black-on-white line on row 86, in a window
+# of cells of E2E_CELL pixels (default 8). The search for combat looks after every step: only that
+# cell is read from the window.
+first_prompt_up() {
+  local cell="${E2E_CELL:-8}"
+  window_pixels $((64 * cell)) $((86 * cell)) "$cell" "$cell" | grep -q -x '255,255,255'
+}
 
 # A key, then whether it brought up the first prompt (a combat turn starts in the pass after it).
 key_then_prompt() {
